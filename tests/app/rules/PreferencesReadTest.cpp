@@ -1,0 +1,289 @@
+#include "app/PreferencesFile.h"
+#include "tests/app/rules/TestSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(PreferencesText, WholeNumbersCutTowardZeroAndEverythingElseIsZero)
+{
+    const struct
+    {
+        const char16_t* text;
+        int value;
+    } cases[] = {
+        {u"", 0},           {u"  \t\n", 0},          {u"abc", 0},          {u"12abc", 0},
+        {u"1 2", 0},        {u"5,5", 0},             {u"0x10", 0},         {u"+-5", 0},
+        {u"5.7", 5},        {u"-5.7", -5},           {u" 42 ", 42},        {u"\t7\n", 7},
+        {u"+3", 3},         {u"1e3", 1000},          {u"-0", 0},           {u"2147483647", 2147483647},
+        {u"-2147483648", std::numeric_limits<int>::min()},                {u"2147483647.9", 2147483647},
+        {u"2147483648", 0}, {u"-2147483649", 0},     {u"3000000000", 0},   {u"1e999", 0},
+        {u"NaN", 0},        {u"inf", 0},             {u"-infinity", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeFromText(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(PreferencesText, NumbersAreDecimalAndGarbageIsNaN)
+{
+    const struct
+    {
+        const char16_t* text;
+        double value;
+    } cases[] = {
+        {u"", 0},        {u" ", 0},          {u" 60 ", 60},     {u"440.5", 440.5},  {u"0.99", 0.99},
+        {u"-0.5", -0.5}, {u".5", 0.5},       {u"+2", 2},        {u"1e2", 100},      {u"abc", kNaN},
+        {u"NaN", kNaN},  {u"440,5", kNaN},   {u"1e999", kNaN},  {u"4 4", kNaN},     {u"++4", kNaN},
+    };
+    for (const auto& c : cases) {
+        const double got = numberFromText(c.text);
+        const std::string text = QString::fromUtf16(c.text).toStdString();
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(got)) << text << " gave " << got;
+        else
+            EXPECT_EQ(got, c.value) << text;
+    }
+}
+
+TEST(PreferencesText, BooleansAreOnlyTrueAndFalse)
+{
+    const struct
+    {
+        const char16_t* text;
+        std::optional<bool> value;
+    } cases[] = {
+        {u"true", true}, {u"false", false}, {u" true\n", true}, {u"TRUE", std::nullopt},
+        {u"1", std::nullopt}, {u"", std::nullopt}, {u"yes", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(booleanFromText(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
+}
+
+QByteArray prefsFile(const QByteArray& children)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><prefs>" + children
+           + "</prefs></root>\n";
+}
+
+TEST(PreferencesText, ElementsAreStoredByTypeAndOthersSkipped)
+{
+    const std::optional<PrefDocument> doc = parsePreferences(prefsFile(
+        "<beatNb></beatNb><positionS>x</positionS><octave_actu>5.7</octave_actu>"
+        "<mesure>three</mesure><modeDiese>false</modeDiese><echo> true </echo>"
+        "<autoMic>yes</autoMic><language> fr </language><tempo>99</tempo>"
+        "<Language>de</Language><x:timbre xmlns:x=\"urn:x\">wood</x:timbre>"
+        "<scaleS>3</scaleS><scaleS>4</scaleS><versionNum><!-- c -->2.<![CDATA[0]]></versionNum>"
+        "<international>ger<b>man</b></international><force/>"));
+    ASSERT_TRUE(doc);
+    TestSettings s;
+    applyPreferences(*doc, s.bindings());
+    EXPECT_EQ(s.beatNb, 0);
+    EXPECT_EQ(s.positionS, 0);
+    EXPECT_EQ(s.octave_actu, 5);
+    EXPECT_TRUE(std::isnan(s.mesure));
+    EXPECT_FALSE(s.modeDiese);
+    EXPECT_TRUE(s.echo);
+    EXPECT_TRUE(s.autoMic);  // "yes" is no Boolean: the default stays
+    EXPECT_EQ(s.language, u"fr");
+    EXPECT_EQ(s.timbre, u"digital");  // names compare whole and case-sensitively
+    EXPECT_EQ(s.scaleS, 4);           // a repeated key: the last one holds
+    EXPECT_EQ(s.versionNum, u"2.0");
+    EXPECT_EQ(s.international, u"german");
+    EXPECT_EQ(s.force, 0);
+    EXPECT_EQ(s.referenceNote, 440);  // no element: the default stays
+    // The NaN read goes back to the file as "NaN".
+    EXPECT_TRUE(preferencesText(s.bindings()).contains("<mesure>NaN</mesure>"));
+}
+
+TEST(PreferencesText, LanguageRowOfTheHomeScreen)
+{
+    EXPECT_EQ(languageCIndexFor(u"en"), 0);
+    EXPECT_EQ(languageCIndexFor(u"fr"), 1);
+    EXPECT_EQ(languageCIndexFor(u"de"), 2);
+    EXPECT_EQ(languageCIndexFor(u"es"), 0);
+    EXPECT_EQ(languageCIndexFor(u"DE"), 0);
+}
+
+// What a start makes of the user copy found in the documents folder.
+struct StartCase
+{
+    const char* name;
+    std::optional<QByteArray> userCopy;  // none: no file
+    bool termsDue;
+    bool fromUserCopy;
+    const char16_t* language;
+    const char16_t* versionNum;
+};
+
+QByteArray accepted(const QByteArray& extra = {}, const QByteArray& versions =
+                        "<versionXML>24</versionXML><versionNum>9.9</versionNum>")
+{
+    return prefsFile("<firstStart>no</firstStart><language>de</language>" + versions + extra);
+}
+
+QByteArray billionLaughs()
+{
+    QByteArray dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE root [<!ENTITY a0 \"ha\">";
+    for (int i = 1; i < 10; ++i)
+        dtd += "<!ENTITY a" + QByteArray::number(i) + " \"" + QByteArray("&a")
+               + QByteArray::number(i - 1) + ";" + "&a" + QByteArray::number(i - 1) + ";"
+               + "&a" + QByteArray::number(i - 1) + ";" + "&a" + QByteArray::number(i - 1)
+               + ";\">";
+    return dtd + "]>\n<root><prefs><firstStart>no</firstStart><versionXML>24</versionXML>"
+                 "<versionNum>&a9;</versionNum><language>de</language></prefs></root>\n";
+}
+
+QByteArray oversize()
+{
+    QByteArray file = accepted();
+    file.insert(file.indexOf("<root>"),
+                "<!--" + QByteArray(static_cast<qsizetype>(kMaxPreferencesBytes), 'x') + "-->");
+    return file;
+}
+
+const StartCase kStartCases[] = {
+    {"no user copy", std::nullopt, true, false, u"en", u"1.2.4"},
+    {"empty", QByteArray(), true, false, u"en", u"1.2.4"},
+    {"cut off mid-element",
+     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><prefs><firstStart>no</firstStart>"
+     "<language>de</language><versionXML>24</versionXML><versionNum>9.",
+     true, false, u"en", u"1.2.4"},
+    {"cut off before the root closes", accepted().chopped(8), true, false, u"en", u"1.2.4"},
+    {"garbage after the root", accepted() + "<root/>", true, false, u"en", u"1.2.4"},
+    {"not UTF-8", accepted("<timbre>wood\xff</timbre>"), true, false, u"en", u"1.2.4"},
+    {"over the size cap", oversize(), true, false, u"en", u"1.2.4"},
+    {"entity bomb", billionLaughs(), true, false, u"en", u"1.2.4"},
+    {"no prefs", "<?xml version=\"1.0\"?><root><language>de</language></root>", true, true,
+     u"en", u"1.2.4"},
+    {"prefs deeper down", "<root><x><prefs><language>de</language></prefs></x></root>", true,
+     true, u"en", u"1.2.4"},
+    {"other versionXML", accepted({}, "<versionXML>23</versionXML><versionNum>9.9</versionNum>"),
+     true, true, u"de", u"1.2.4"},
+    {"versionXML of the same value, other text",
+     accepted({}, "<versionXML>24.0</versionXML><versionNum>9.9</versionNum>"), true, true, u"de",
+     u"1.2.4"},
+    {"no versionNum", accepted({}, "<versionXML>24</versionXML>"), true, true, u"de", u"1.2.4"},
+    {"no versionXML", accepted({}, "<versionNum>9.9</versionNum>"), true, true, u"de", u"1.2.4"},
+    {"terms not accepted",
+     prefsFile("<firstStart>yes</firstStart><language>de</language><versionXML>24</versionXML>"
+               "<versionNum>9.9</versionNum>"),
+     true, true, u"de", u"1.2.4"},
+    {"current", accepted(), false, true, u"de", u"9.9"},
+    {"current, padded versionXML",
+     accepted({}, "<versionXML> 24\n</versionXML><versionNum>9.9</versionNum>"), false, true,
+     u"de", u"9.9"},
+    {"current, unknown element", accepted("<oldSetting>1</oldSetting>"), false, true, u"de",
+     u"9.9"},
+    {"current, indented", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <prefs>\n"
+                          "    <firstStart>no</firstStart>\n    <language>de</language>\n"
+                          "    <versionXML>24</versionXML>\n    <versionNum>9.9</versionNum>\n"
+                          "  </prefs>\n</root>\n",
+     false, true, u"de", u"9.9"},
+    {"current, with a byte-order mark", "\xEF\xBB\xBF" + accepted(), false, true, u"de", u"9.9"},
+};
+
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FirstStart : public ::testing::TestWithParam<StartCase>
+{};
+
+TEST_P(FirstStart, DecidesTheTermsPageAndTheVersions)
+{
+    const StartCase& c = GetParam();
+    QTemporaryDir docs;
+    ASSERT_TRUE(docs.isValid());
+    if (c.userCopy) {
+        ASSERT_TRUE(QDir(docs.path()).mkpath(QStringLiteral("config")));
+        QFile file(userPreferencesPath(docs.path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*c.userCopy);
+    }
+    TestSettings s;
+    const PrefReadResult result =
+        readPreferences(docs.path(), s.bindings(), sourcePath("config/Quavorel.xml"));
+    EXPECT_EQ(result.termsDue, c.termsDue);
+    EXPECT_EQ(result.fromUserCopy, c.fromUserCopy);
+    EXPECT_EQ(s.firstStart, c.termsDue ? u"yes" : u"no");
+    EXPECT_EQ(s.language, QStringView(c.language));
+    EXPECT_EQ(s.versionXML, 24);
+    EXPECT_EQ(s.versionNum, QStringView(c.versionNum));
+    // Reading never writes.
+    EXPECT_EQ(QFile::exists(userPreferencesPath(docs.path())), c.userCopy.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(UserCopies, FirstStart, ::testing::ValuesIn(kStartCases),
+                         [](const ::testing::TestParamInfo<StartCase>& row) {
+                             std::string name;
+                             for (const char ch : std::string(row.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                             return name;
+                         });
+
+TEST(PreferencesRead, ExternalEntitiesAreNeverResolved)
+{
+    QTemporaryDir docs;
+    ASSERT_TRUE(docs.isValid());
+    const QString secret = docs.filePath(QStringLiteral("secret.txt"));
+    QFile secretFile(secret);
+    ASSERT_TRUE(secretFile.open(QIODevice::WriteOnly));
+    secretFile.write("leaked");
+    secretFile.close();
+    const QByteArray file = "<?xml version=\"1.0\"?>\n<!DOCTYPE root [<!ENTITY x SYSTEM \"file://"
+                            + secret.toUtf8()
+                            + "\">]>\n<root><prefs><timbre>&x;</timbre></prefs></root>\n";
+    const std::optional<PrefDocument> doc = parsePreferences(file);
+    if (doc) {
+        ASSERT_TRUE(doc->text(u"timbre"));
+        EXPECT_FALSE(doc->text(u"timbre")->contains(u"leaked"));
+    }
+}
+
+TEST(PreferencesRead, AnUnreadableShippedCopyStillHonoursTheUsersSettings)
+{
+    QTemporaryDir docs;
+    ASSERT_TRUE(docs.isValid());
+    ASSERT_TRUE(QDir(docs.path()).mkpath(QStringLiteral("config")));
+    QFile file(userPreferencesPath(docs.path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(accepted());
+    file.close();
+    TestSettings s;
+    const PrefReadResult result =
+        readPreferences(docs.path(), s.bindings(), docs.filePath(QStringLiteral("missing.xml")));
+    EXPECT_FALSE(result.termsDue);
+    EXPECT_EQ(s.language, u"de");
+    EXPECT_EQ(s.versionNum, u"9.9");
+}
+
+TEST(PreferencesRead, TheShippedCopyHoldsTheBuiltInDefaults)
+{
+    const std::optional<PrefDocument> shipped =
+        readPreferencesFile(sourcePath("config/Quavorel.xml"));
+    ASSERT_TRUE(shipped);
+    ASSERT_EQ(shipped->elements.size(), kPreferenceKeys.size());
+    for (std::size_t i = 0; i < kPreferenceKeys.size(); ++i) {
+        EXPECT_EQ(shipped->elements[i].first, kPreferenceKeys[i].name);
+        EXPECT_EQ(shipped->elements[i].second, kPreferenceKeys[i].defaultText);
+    }
+    // A fresh start reads the shipped copy in place of the user's and lands
+    // on exactly the defaults.
+    TestSettings s;
+    EXPECT_TRUE(treatPreferences(*shipped, *shipped, s.bindings()));
+    EXPECT_EQ(preferencesText(s.bindings()), preferencesText(TestSettings().bindings()));
+}
+
+} // namespace
