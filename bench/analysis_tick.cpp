@@ -1,0 +1,92 @@
+// One whole analysis tick at the largest block (copy of the captured samples,
+// transform, intensities, estimate, recognition) against the transform alone
+// (setData and calcDCT), timed in turn within each iteration; the counters
+// give the medians and their ratio.
+
+#include "tuner/Estimation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBits = 16;
+
+double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+NoteTable noteTable()
+{
+    const double semitone = std::pow(2.0, 1.0 / 12.0);
+    NoteTable notes(88);
+    for (int row = 0; row < 88; ++row)
+        notes[static_cast<std::size_t>(row)].frequency = 440.0 * std::pow(semitone, row - 48);
+    return notes;
+}
+
+// A sung A4 with its octave and a little deterministic hiss.
+std::vector<float> capturedBlock(int n)
+{
+    std::vector<float> block(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double t = i / kSampleRate;
+        block[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * 440 * t) +
+                                                                0.1 * std::sin(2 * std::numbers::pi * 880 * t) +
+                                                                0.01 * ((i * 7919) % 1000 / 500.0 - 1.0));
+    }
+    return block;
+}
+
+void AnalysisTickOverTransform(benchmark::State& state)
+{
+    const int n = 1 << kBits;
+    const NoteTable notes = noteTable();
+    const std::vector<float> captured = capturedBlock(n);
+    const std::vector<double> block(captured.begin(), captured.end());
+    FrequencyEstimator estimator(n);
+    FFT_Ketra fft(n);
+
+    std::vector<double> tick;
+    std::vector<double> transform;
+    int row = -1;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        row = estimator.analyse(captured, notes).row;
+        benchmark::DoNotOptimize(row);
+        const auto middle = Clock::now();
+        fft.setData(block).calcDCT();
+        benchmark::DoNotOptimize(fft.re.data());
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+        tick.push_back(microseconds(middle - start));
+        transform.push_back(microseconds(end - middle));
+    }
+    if (row != 48)
+        state.SkipWithError("the test block was not read as A4");
+    const double tickMedian = median(tick);
+    const double transformMedian = median(transform);
+    state.counters["tick_us"] = tickMedian;
+    state.counters["transform_us"] = transformMedian;
+    state.counters["ratio"] = transformMedian > 0.0 ? tickMedian / transformMedian : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(AnalysisTickOverTransform)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
