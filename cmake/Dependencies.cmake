@@ -6,8 +6,8 @@ function(quavorel_require found what package)
   message(STATUS "found ${what}")
 endfunction()
 
-find_package(Qt6 6.4 QUIET COMPONENTS Core Gui Widgets Xml Multimedia Svg SvgWidgets)
-quavorel_require(Qt6_FOUND "Qt 6 (Widgets, Xml, Multimedia, Svg)" "qt6-base-dev qt6-multimedia-dev qt6-svg-dev")
+find_package(Qt6 6.4 QUIET COMPONENTS Core Gui Widgets Xml Multimedia Svg SvgWidgets DBus)
+quavorel_require(Qt6_FOUND "Qt 6 (Widgets, Xml, Multimedia, Svg, DBus)" "qt6-base-dev qt6-multimedia-dev qt6-svg-dev")
 
 find_package(PkgConfig QUIET)
 quavorel_require(PKG_CONFIG_FOUND "pkg-config" "pkg-config")

@@ -1,0 +1,87 @@
+// Time from process start to the first frame on screen: the application
+// is launched headless with a fresh home and XDG folders, and the clock
+// stops at its first-frame line on stderr.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kApplication = QStringLiteral(QUAVOREL_BINARY_DIR "/app/quavorel");
+const QByteArray kFirstFrameLine = "quavorel.startup: first frame";
+constexpr int kTimeoutMs = 30000;
+constexpr int kRuns = 9;
+
+QProcessEnvironment freshEnvironment(const QTemporaryDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QDir root(home.path());
+    for (const char* sub : {"config", "data", "cache", "runtime", "Documents"})
+        root.mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;quavorel.startup.debug=true"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    return env;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    if (!QFileInfo::exists(kApplication)) {
+        state.SkipWithError("build app/quavorel first");
+        return;
+    }
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcess app;
+        app.setProcessEnvironment(freshEnvironment(home));
+        app.setProcessChannelMode(QProcess::SeparateChannels);
+        QElapsedTimer clock;
+        clock.start();
+        app.start(kApplication, {});
+        QByteArray seen;
+        bool found = false;
+        while (!found && clock.elapsed() < kTimeoutMs && app.state() != QProcess::NotRunning) {
+            app.waitForReadyRead(50);
+            seen += app.readAllStandardError();
+            found = seen.contains(kFirstFrameLine);
+        }
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        app.kill();
+        app.waitForFinished();
+        if (!found) {
+            state.SkipWithError("no first-frame line from the application");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+BENCHMARK(BM_StartupToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "platform/stage/FormControls.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace platform {
+namespace {
+
+const QColor kButtonFill(0x1D, 0x2A, 0x38);
+const QColor kButtonDown(0x33, 0x99, 0xFF);
+const QColor kButtonEdge(0x3A, 0x4B, 0x5E);
+constexpr qreal kButtonRadius = 10;
+constexpr int kDefaultMargin = 10;
+
+QString colourStyle(const TextFormat& format, const char* widget)
+{
+    return QStringLiteral("%1 { color: %2; background: transparent; }")
+        .arg(QLatin1String(widget), format.color.name(QColor::HexArgb));
+}
+
+} // namespace
+
+class StagePushButton : public QPushButton
+{
+public:
+    TextFormat format;
+    int margin = kDefaultMargin;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool lit = isDown() || isChecked();
+        p.setPen(QPen(kButtonEdge, 2));
+        p.setBrush(lit ? kButtonDown : kButtonFill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kButtonRadius, kButtonRadius);
+        p.setFont(fontOf(format));
+        p.setPen(format.color);
+        p.drawText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignCenter, text());
+    }
+};
+
+CheckBox::CheckBox(QSizeF size, QGraphicsItem* parent) : Control(parent), m_box(new QCheckBox)
+{
+    registerEmbeddedFont();
+    m_box->setAttribute(Qt::WA_TranslucentBackground);
+    m_box->setFixedSize(size.toSize());
+    setWidget(m_box);
+    setTextFormat(TextFormat{});
+    connect(m_box, &QCheckBox::clicked, this, [this] { Q_EMIT changed(this); });
+}
+
+void CheckBox::setLabel(const QString& label)
+{
+    m_box->setText(label);
+}
+
+QString CheckBox::label() const
+{
+    return m_box->text();
+}
+
+void CheckBox::setTextFormat(const TextFormat& format)
+{
+    m_box->setFont(fontOf(format));
+    m_box->setStyleSheet(colourStyle(format, "QCheckBox"));
+}
+
+void CheckBox::setSelected(bool on)
+{
+    m_box->setChecked(on);
+}
+
+bool CheckBox::selected() const
+{
+    return m_box->isChecked();
+}
+
+PushButton::PushButton(QSizeF size, QGraphicsItem* parent) : Control(parent), m_button(new StagePushButton)
+{
+    registerEmbeddedFont();
+    m_button->setAttribute(Qt::WA_TranslucentBackground);
+    m_button->setFixedSize(size.toSize());
+    setWidget(m_button);
+    connect(m_button, &QPushButton::clicked, this, [this] { Q_EMIT clicked(this); });
+}
+
+void PushButton::setLabel(const QString& label)
+{
+    m_button->setText(label);
+}
+
+QString PushButton::label() const
+{
+    return m_button->text();
+}
+
+void PushButton::setTextFormat(const TextFormat& format)
+{
+    m_button->format = format;
+    m_button->update();
+}
+
+void PushButton::setMargin(int pixels)
+{
+    m_button->margin = pixels;
+    m_button->update();
+}
+
+void PushButton::setToggle(bool on)
+{
+    m_button->setCheckable(on);
+}
+
+void PushButton::setSelected(bool on)
+{
+    m_button->setChecked(on);
+}
+
+bool PushButton::selected() const
+{
+    return m_button->isChecked();
+}
+
+QAbstractButton* PushButton::button() const
+{
+    return m_button;
+}
+
+TextInput::TextInput(QSizeF size, QGraphicsItem* parent) : Control(parent), m_edit(new QLineEdit)
+{
+    registerEmbeddedFont();
+    m_edit->setFixedSize(size.toSize());
+    setWidget(m_edit);
+    setTextFormat(TextFormat{});
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { Q_EMIT changed(this); });
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] { Q_EMIT entered(this); });
+}
+
+void TextInput::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+QString TextInput::text() const
+{
+    return m_edit->text();
+}
+
+void TextInput::setTextFormat(const TextFormat& format)
+{
+    m_edit->setFont(fontOf(format));
+    m_edit->setAlignment(format.align);
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: #1d2a38; border: 2px solid #3a4b5e;"
+                                         " border-radius: 8px; padding: 0 6px; }")
+                              .arg(format.color.name(QColor::HexArgb)));
+}
+
+void TextInput::setMaxChars(int count)
+{
+    m_edit->setMaxLength(count);
+}
+
+void TextInput::setRestrict(const QString& pattern)
+{
+    m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), m_edit));
+}
+
+} // namespace platform

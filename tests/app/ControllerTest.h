@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/Quavorel.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/stage/Stage.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A runtime whose exit is only counted and whose version text a test sets.
+class FakeRuntime : public platform::Runtime
+{
+public:
+    QString version = QStringLiteral("LNX 6.4.2");
+    int exits = 0;
+    bool awakeAtExit = false;
+
+    void exitApp() override
+    {
+        ++exits;
+        awakeAtExit = keepAwake();
+    }
+    QString versionText() const override { return version; }
+
+protected:
+    void inhibitScreenSaver(bool) override {}
+};
+
+// The controller on a shown stage, with every init, stop, write and exit
+// step it takes recorded in `steps`.
+class ControllerTest : public ::testing::Test
+{
+protected:
+    void start(const QString& version = QStringLiteral("LNX 6.4.2"))
+    {
+        q.reset();
+        runtime.version = version;
+        q = std::make_unique<Quavorel>(stage, runtime);
+        QObject::connect(q.get(), &Quavorel::stepped, q.get(), [this](const QString& step) { steps << step; });
+        if (!stage.isVisible()) {
+            stage.resize(platform::Stage::kWidth, platform::Stage::kHeight);
+            stage.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+        }
+        settle();
+        steps.clear();
+    }
+
+    void TearDown() override { q.reset(); }
+
+    // Lets queued notices, such as a write's completion, arrive.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Shows screen `index` through switch_module and forgets the steps.
+    void show(int index)
+    {
+        q->switch_module(index);
+        settle();
+        steps.clear();
+    }
+
+    void press(Qt::Key key) { QTest::keyClick(&stage, key); }
+
+    void clickStage(QPointF stagePoint)
+    {
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, stage.mapFromScene(stagePoint));
+    }
+
+    FakeRuntime runtime;
+    platform::Stage stage;
+    std::unique_ptr<Quavorel> q;
+    QStringList steps;
+};
