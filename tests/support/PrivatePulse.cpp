@@ -35,7 +35,7 @@ bool PrivatePulse::start()
     QProcess daemon;
     daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     daemon.start(QStringLiteral("pulseaudio"),
-                 {QStringLiteral("-D"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
+                 {QStringLiteral("-D"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=30"),
                   QStringLiteral("--log-level=error"),
                   QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix"),
                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=ci_sink norewinds=1"),

@@ -9,7 +9,8 @@
 //
 // start() must run before the first Qt Multimedia object of the process is
 // made, since it points XDG_RUNTIME_DIR at the private server. stop() ends
-// the server by its pid; the destructor stops it too.
+// the server by its pid; the destructor stops it too. A server whose test
+// crashed ends by itself once it has had no client for 30 s.
 class PrivatePulse
 {
 public:

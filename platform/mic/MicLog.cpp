@@ -1,0 +1,3 @@
+#include "platform/mic/MicLog.h"
+
+Q_LOGGING_CATEGORY(lcMic, "quavorel.mic")

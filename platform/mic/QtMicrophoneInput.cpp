@@ -1,0 +1,104 @@
+#include "platform/mic/QtMicrophoneInput.h"
+
+#include "platform/mic/MicLog.h"
+
+#include <QAudioSource>
+#include <QIODevice>
+#include <QMediaDevices>
+
+namespace platform {
+
+std::unique_ptr<MicrophoneInput> openDefaultMicrophone()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull())
+        return nullptr;
+    return std::make_unique<QtMicrophoneInput>(device);
+}
+
+QtMicrophoneInput::QtMicrophoneInput(const QAudioDevice& device, const QAudioFormat& format,
+                                     QObject* parent)
+    : MicrophoneInput(parent), m_device(device), m_requested(format)
+{
+}
+
+QtMicrophoneInput::~QtMicrophoneInput()
+{
+    stopCapture();
+}
+
+QAudioFormat QtMicrophoneInput::captureFormat() const
+{
+    return m_source ? m_source->format() : QAudioFormat();
+}
+
+QAudioFormat QtMicrophoneInput::chooseFormat() const
+{
+    if (m_requested.isValid())
+        return m_requested;
+    QAudioFormat wanted;
+    wanted.setSampleRate(kSampleRate);
+    wanted.setChannelCount(1);
+    wanted.setSampleFormat(QAudioFormat::Float);
+    if (m_device.isFormatSupported(wanted))
+        return wanted;
+    return m_device.preferredFormat();
+}
+
+void QtMicrophoneInput::startCapture()
+{
+    stopCapture();
+    const QAudioFormat format = chooseFormat();
+    m_converter.emplace(format);
+    if (!m_converter->valid()) {
+        qCWarning(lcMic) << "cannot read the microphone's format" << format;
+        return;
+    }
+    // No parent: Qt gives the parent to the source's backend object too,
+    // whose destruction would then meet the source's own pending deletion.
+    m_source = new QAudioSource(m_device, format);
+    m_io = m_source->start();
+    if (!m_io || m_source->error() != QAudio::NoError) {
+        qCWarning(lcMic) << "the microphone" << m_device.description() << "did not start:"
+                         << m_source->error();
+        m_io = nullptr;
+        return;
+    }
+    connect(m_io, &QIODevice::readyRead, this, &QtMicrophoneInput::readAvailable);
+    connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+        if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
+            qCWarning(lcMic) << "the microphone stopped:" << m_source->error();
+    });
+}
+
+void QtMicrophoneInput::stopCapture()
+{
+    if (!m_source)
+        return;
+    QAudioSource* source = m_source;
+    QIODevice* io = m_io;
+    m_source = nullptr;
+    m_io = nullptr;
+    m_converter.reset();
+    disconnect(source, nullptr, this, nullptr);
+    if (io)
+        disconnect(io, nullptr, this, nullptr);
+    source->stop();
+    // Qt's PulseAudio source runs a nested event loop while it is destroyed:
+    // deleting it here would run other handlers in the middle of whatever
+    // asked for the stop (perhaps a sample handler, inside the source's own
+    // readyRead). So it goes from the event loop.
+    source->deleteLater();
+}
+
+void QtMicrophoneInput::readAvailable()
+{
+    if (!m_io || !m_converter)
+        return;
+    const QByteArray bytes = m_io->readAll();
+    m_converted.clear();
+    m_converter->convert(bytes, m_converted);
+    deliver(m_converted);
+}
+
+} // namespace platform
