@@ -10,127 +10,67 @@
 
 // The layouts of the pick lists and the module list, handed to the list kit.
 
+namespace detail {
+
+// Both list layouts scroll, draw lines between rows, highlight a pressed row
+// and keep 10-pixel gaps; they differ in when they lay themselves out.
+constexpr platform::ListLayout listLayout(QStringView id, bool laysOutOnRequest)
+{
+    return {
+        .kind = platform::ListLayout::Kind::List,
+        .id = id,
+        .title = {},
+        .content = nullptr,
+        .rowLabelId = u"label",
+        .scrollsVertically = true,
+        .linesBetweenRows = true,
+        .highlightsPressedRow = true,
+        .gapVertical = 10,
+        .gapHorizontal = 10,
+        .laysOutOnRequest = laysOutOnRequest,
+        .border = true,
+    };
+}
+
+// A navigation screen: a bar with its title above a list; the list fields
+// are unused.
+constexpr platform::ListLayout navigationLayout(QStringView id, QStringView title,
+                                                const platform::ListLayout* content)
+{
+    return {
+        .kind = platform::ListLayout::Kind::Navigation,
+        .id = id,
+        .title = title,
+        .content = content,
+        .rowLabelId = {},
+        .scrollsVertically = false,
+        .linesBetweenRows = false,
+        .highlightsPressedRow = false,
+        .gapVertical = 0,
+        .gapHorizontal = 0,
+        .laysOutOnRequest = false,
+        .border = true,
+    };
+}
+
+} // namespace detail
+
 // One text label per row; 10-pixel gaps, so a 16-pixel row is 42 pixels high.
-inline constexpr platform::ListLayout CONST = {
-    .kind = platform::ListLayout::Kind::List,
-    .id = u"const",
-    .title = {},
-    .content = nullptr,
-    .rowLabelId = u"label",
-    .scrollsVertically = true,
-    .linesBetweenRows = true,
-    .highlightsPressedRow = true,
-    .gapVertical = 10,
-    .gapHorizontal = 10,
-    .laysOutOnRequest = true,
-    .border = true,
-};
+inline constexpr platform::ListLayout CONST = detail::listLayout(u"const", true);
+inline constexpr platform::ListLayout MENU = detail::listLayout(u"menu", false);
 
-inline constexpr platform::ListLayout MENU = {
-    .kind = platform::ListLayout::Kind::List,
-    .id = u"menu",
-    .title = {},
-    .content = nullptr,
-    .rowLabelId = u"label",
-    .scrollsVertically = true,
-    .linesBetweenRows = true,
-    .highlightsPressedRow = true,
-    .gapVertical = 10,
-    .gapHorizontal = 10,
-    .laysOutOnRequest = false,
-    .border = true,
-};
-
-// The navigation screens: a bar above CONST or MENU; the list fields are unused.
-inline constexpr platform::ListLayout NAVI_MesureC = {
-    .kind = platform::ListLayout::Kind::Navigation,
-    .id = u"navi_MesureC",
-    .title = u"Bar selector",
-    .content = &CONST,
-    .rowLabelId = {},
-    .scrollsVertically = false,
-    .linesBetweenRows = false,
-    .highlightsPressedRow = false,
-    .gapVertical = 0,
-    .gapHorizontal = 0,
-    .laysOutOnRequest = false,
-    .border = true,
-};
-
-inline constexpr platform::ListLayout NAVI_InstrumentCategoryC = {
-    .kind = platform::ListLayout::Kind::Navigation,
-    .id = u"NAVI_InstrumentCategoryC",
-    .title = u"Instrument selector",
-    .content = &CONST,
-    .rowLabelId = {},
-    .scrollsVertically = false,
-    .linesBetweenRows = false,
-    .highlightsPressedRow = false,
-    .gapVertical = 0,
-    .gapHorizontal = 0,
-    .laysOutOnRequest = false,
-    .border = true,
-};
-
-inline constexpr platform::ListLayout NAVI_InstrumentC = {
-    .kind = platform::ListLayout::Kind::Navigation,
-    .id = u"NAVI_InstrumentC",
-    .title = u"Instrument selector",
-    .content = &CONST,
-    .rowLabelId = {},
-    .scrollsVertically = false,
-    .linesBetweenRows = false,
-    .highlightsPressedRow = false,
-    .gapVertical = 0,
-    .gapHorizontal = 0,
-    .laysOutOnRequest = false,
-    .border = true,
-};
-
-inline constexpr platform::ListLayout NAVI_ScaleC = {
-    .kind = platform::ListLayout::Kind::Navigation,
-    .id = u"NAVI_ScaleC",
-    .title = u"Scale selector",
-    .content = &CONST,
-    .rowLabelId = {},
-    .scrollsVertically = false,
-    .linesBetweenRows = false,
-    .highlightsPressedRow = false,
-    .gapVertical = 0,
-    .gapHorizontal = 0,
-    .laysOutOnRequest = false,
-    .border = true,
-};
-
-inline constexpr platform::ListLayout NAVI_GrooveC = {
-    .kind = platform::ListLayout::Kind::Navigation,
-    .id = u"NAVI_GrooveC",
-    .title = u"Groove selector",
-    .content = &CONST,
-    .rowLabelId = {},
-    .scrollsVertically = false,
-    .linesBetweenRows = false,
-    .highlightsPressedRow = false,
-    .gapVertical = 0,
-    .gapHorizontal = 0,
-    .laysOutOnRequest = false,
-    .border = true,
-};
-
-inline constexpr platform::ListLayout NAVI_MENU = {
-    .kind = platform::ListLayout::Kind::Navigation,
-    .id = u"navi_menu",
-    .title = u"Select module",
-    .content = &MENU,
-    .rowLabelId = {},
-    .scrollsVertically = false,
-    .linesBetweenRows = false,
-    .highlightsPressedRow = false,
-    .gapVertical = 0,
-    .gapHorizontal = 0,
-    .laysOutOnRequest = false,
-    .border = true,
-};
+inline constexpr platform::ListLayout NAVI_MesureC =
+    detail::navigationLayout(u"navi_MesureC", u"Bar selector", &CONST);
+inline constexpr platform::ListLayout NAVI_InstrumentCategoryC =
+    detail::navigationLayout(u"NAVI_InstrumentCategoryC", u"Instrument selector", &CONST);
+inline constexpr platform::ListLayout NAVI_InstrumentC =
+    detail::navigationLayout(u"NAVI_InstrumentC", u"Instrument selector", &CONST);
+inline constexpr platform::ListLayout NAVI_ScaleC =
+    detail::navigationLayout(u"NAVI_ScaleC", u"Scale selector", &CONST);
+inline constexpr platform::ListLayout NAVI_GrooveC =
+    detail::navigationLayout(u"NAVI_GrooveC", u"Groove selector", &CONST);
+inline constexpr platform::ListLayout NAVI_MENU =
+    detail::navigationLayout(u"navi_menu", u"Select module", &MENU);
 
 // The six lists, in this order in kPickLists.
 enum class PickListId { Bar, Category, Voice, Scale, Groove, Module };
