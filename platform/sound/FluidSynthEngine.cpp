@@ -1,0 +1,564 @@
+#include "platform/sound/FluidSynthEngine.h"
+#include "platform/sound/SoundLog.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMidiChannels = 64;
+// Live notes and sequence notes never share a channel, so a sequence's
+// note-off can never end a held key of the same pitch.
+constexpr int kLiveChannels = 40;
+constexpr int kPolyphony = 256;
+// FluidSynth's default of 0.2 leaves General MIDI presets very quiet.
+constexpr double kSynthGain = 0.5;
+constexpr int kLiveVelocity = 100;
+constexpr int kLowestKey = 0;
+constexpr int kHighestKey = 127;
+// How far a fixed-key sound may be shifted in pitch.
+constexpr int kMaxFixedKeyShift = 48;
+// FluidSynth renders in blocks of this many frames; a note-on takes effect
+// at the next block.
+constexpr int kFluidBlock = 64;
+constexpr int kNoticeTickMs = 4;
+constexpr int kGeneratorCoarseTune = 51;
+
+const char* const kPreferredSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+const char* const kSoundFontFolders[] = {"/usr/share/sounds/sf2", "/usr/share/sounds/sf3"};
+
+void fluidLog(int level, const char* message, void*)
+{
+    if (level <= FLUID_WARN)
+        qCWarning(lcSound) << "FluidSynth:" << message;
+    else
+        qCDebug(lcSound) << "FluidSynth:" << message;
+}
+
+void routeFluidLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, fluidLog, nullptr);
+    });
+}
+
+} // namespace
+
+struct FluidSynthEngine::Loaded {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    int fontId = -1;
+    qint64 milliseconds = 0;
+};
+
+QString FluidSynthEngine::findSoundFont()
+{
+    if (QFileInfo(QString::fromLatin1(kPreferredSoundFont)).isReadable())
+        return QString::fromLatin1(kPreferredSoundFont);
+    for (const char* folder : kSoundFontFolders) {
+        const QDir dir(QString::fromLatin1(folder));
+        const QStringList files = dir.entryList({QStringLiteral("*.sf2"), QStringLiteral("*.sf3")},
+                                                QDir::Files | QDir::Readable, QDir::Name);
+        if (!files.isEmpty())
+            return dir.filePath(files.first());
+    }
+    return {};
+}
+
+FluidSynthEngine::FluidSynthEngine(const SynthEngineOptions& options, Mode mode, QObject* parent)
+    : SynthEngine(parent),
+      m_mode(mode),
+      m_options(options),
+      m_channels(kMidiChannels),
+      m_effects(kSampleRate)
+{
+    routeFluidLog();
+    if (m_options.blockFrames < 1 || m_options.blockFrames > kBlockFrames) {
+        qCWarning(lcSound) << "synthesizer block of" << m_options.blockFrames
+                           << "frames not supported; using" << kBlockFrames;
+        m_options.blockFrames = kBlockFrames;
+    }
+    if (m_options.channels != kStereoChannels) {
+        qCWarning(lcSound) << "synthesizer with" << m_options.channels
+                           << "channels not supported; using stereo";
+        m_options.channels = kStereoChannels;
+    }
+    m_scratch.resize(static_cast<size_t>(kBlockFrames) * kStereoChannels);
+    m_soundFontPath = m_options.soundFontPath.isEmpty() ? findSoundFont() : m_options.soundFontPath;
+    if (m_soundFontPath.isEmpty()) {
+        qCWarning(lcSound) << "no General MIDI SoundFont installed: the synthesizer stays silent";
+    } else if (!QFileInfo(m_soundFontPath).isReadable()) {
+        qCWarning(lcSound) << "SoundFont" << m_soundFontPath
+                           << "cannot be read: the synthesizer stays silent";
+    } else {
+        // Loading FluidR3 takes a fifth of a second: never on the event thread.
+        m_loader = std::thread([this, path = m_soundFontPath] {
+            auto loaded = std::make_unique<Loaded>();
+            QElapsedTimer took;
+            took.start();
+            loaded->settings = new_fluid_settings();
+            fluid_settings_setnum(loaded->settings, "synth.sample-rate", kSampleRate);
+            fluid_settings_setint(loaded->settings, "synth.midi-channels", kMidiChannels);
+            fluid_settings_setint(loaded->settings, "synth.polyphony", kPolyphony);
+            fluid_settings_setnum(loaded->settings, "synth.gain", kSynthGain);
+            // Our own effects follow; FluidSynth's would leave tails we
+            // cannot clear and a floor of noise in the silence.
+            fluid_settings_setint(loaded->settings, "synth.reverb.active", 0);
+            fluid_settings_setint(loaded->settings, "synth.chorus.active", 0);
+            loaded->synth = new_fluid_synth(loaded->settings);
+            if (loaded->synth != nullptr)
+                loaded->fontId = fluid_synth_sfload(loaded->synth, path.toLocal8Bit().constData(), 1);
+            loaded->milliseconds = took.elapsed();
+            {
+                const std::lock_guard<std::mutex> lock(m_loadMutex);
+                m_loaded = std::move(loaded);
+            }
+            QMetaObject::invokeMethod(this, [this] { adoptLoaded(); }, Qt::QueuedConnection);
+        });
+    }
+
+    if (m_mode == Mode::RealTime) {
+        m_output = createSampleOutput(SampleOutput::Slicing::SinkSlices);
+        m_noticeTimer.setTimerType(Qt::PreciseTimer);
+        m_noticeTimer.setInterval(kNoticeTickMs);
+        connect(&m_noticeTimer, &QTimer::timeout, this,
+                [this] { deliverNotices(framesHeard()); });
+    }
+}
+
+FluidSynthEngine::~FluidSynthEngine()
+{
+    m_noticeTimer.stop();
+    if (m_output != nullptr)
+        m_output->stop();
+    if (m_loader.joinable())
+        m_loader.join();
+    // A load that finished after the event loop stopped was never adopted.
+    std::unique_ptr<Loaded> loaded;
+    {
+        const std::lock_guard<std::mutex> lock(m_loadMutex);
+        loaded = std::move(m_loaded);
+    }
+    if (loaded != nullptr) {
+        if (loaded->synth != nullptr)
+            delete_fluid_synth(loaded->synth);
+        delete_fluid_settings(loaded->settings);
+    }
+    if (m_synth != nullptr)
+        delete_fluid_synth(m_synth);
+    if (m_settings != nullptr)
+        delete_fluid_settings(m_settings);
+}
+
+bool FluidSynthEngine::waitForSoundFont()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+    adoptLoaded();
+    return m_synth != nullptr;
+}
+
+void FluidSynthEngine::adoptLoaded()
+{
+    std::unique_ptr<Loaded> loaded;
+    {
+        const std::lock_guard<std::mutex> lock(m_loadMutex);
+        loaded = std::move(m_loaded);
+    }
+    if (loaded == nullptr)
+        return;
+    if (loaded->synth == nullptr || loaded->fontId == FLUID_FAILED) {
+        qCWarning(lcSound) << "SoundFont" << m_soundFontPath
+                           << "did not load: the synthesizer stays silent";
+        if (loaded->synth != nullptr)
+            delete_fluid_synth(loaded->synth);
+        delete_fluid_settings(loaded->settings);
+        return;
+    }
+    qCDebug(lcSound) << "SoundFont" << m_soundFontPath << "loaded in" << loaded->milliseconds << "ms";
+    m_settings = loaded->settings;
+    m_synth = loaded->synth;
+    m_fontId = loaded->fontId;
+    m_synthFrames = 0;
+    // Keys held while the SoundFont loaded sound now.
+    for (LiveNote& n : m_live)
+        n.sounding = sound(n.voice, n.note, kLiveVelocity, true);
+}
+
+SynthSequence FluidSynthEngine::compileSequence(const QString& text)
+{
+    auto data = std::make_shared<SynthSequence::Data>();
+    data->program = std::make_shared<const CompiledSequence>(compileSequenceText(text));
+    if (!data->program->valid)
+        qCWarning(lcSound) << "sequence refused" << data->program->error << "in" << text;
+    m_pending = SynthSequence(std::move(data));
+    return m_pending;
+}
+
+void FluidSynthEngine::clearSequence()
+{
+    m_pending = SynthSequence();
+}
+
+void FluidSynthEngine::startOutput()
+{
+    silenceAll();
+    if (m_mode == Mode::RealTime && !m_output->isRunning()) {
+        m_clock = 0;
+        m_output->start(this);
+    }
+    if (m_pending.isValid()) {
+        m_playing = m_pending.data();
+        m_scheduler.emplace(m_playing->program, kSampleRate);
+        m_sequenceStart = m_clock;
+    }
+    m_running = true;
+}
+
+void FluidSynthEngine::playSequence(const SynthSequence& sequence)
+{
+    m_pending = sequence;
+    startOutput();
+}
+
+void FluidSynthEngine::stopOutput()
+{
+    silenceAll();
+    m_noticeTimer.stop();
+    if (m_output != nullptr)
+        m_output->stop();
+    m_running = false;
+}
+
+void FluidSynthEngine::silenceAll()
+{
+    m_playing.reset();
+    m_scheduler.reset();
+    m_sequenceNotes.clear();
+    m_live.clear();
+    m_notices.clear();
+    for (Channel& c : m_channels)
+        c.active = 0;
+    if (m_synth != nullptr) {
+        fluid_synth_all_sounds_off(m_synth, -1);
+        // What FluidSynth already rendered of its current block still holds
+        // the old voices; throw it away so the next frame is silent.
+        const int rendered = static_cast<int>(m_synthFrames % kFluidBlock);
+        if (rendered != 0) {
+            const int rest = kFluidBlock - rendered;
+            fluid_synth_write_float(m_synth, rest, m_scratch.data(), 0, 2, m_scratch.data(), 1, 2);
+            m_synthFrames += rest;
+        }
+    }
+    m_effects.clear();
+}
+
+void FluidSynthEngine::setMasterVolume(double volume)
+{
+    if (!std::isfinite(volume)) {
+        qCWarning(lcSound) << "master volume" << volume << "ignored";
+        return;
+    }
+    m_volume = std::clamp(volume, 0.0, 1.0);
+}
+
+void FluidSynthEngine::setEffectSlot(int slot, const SynthEffect& effect)
+{
+    if (!m_effects.setSlot(slot, effect))
+        qCWarning(lcSound) << "effect for slot" << slot << "ignored";
+}
+
+void FluidSynthEngine::setSequenceVoice(const SynthSequence& sequence, int slot,
+                                        const SynthVoice& voice)
+{
+    if (sequence.data() == nullptr)
+        return;
+    if (slot < 0 || slot >= kVoiceSlots) {
+        qCWarning(lcSound) << "voice slot" << slot << "does not exist";
+        return;
+    }
+    sequence.data()->voices[static_cast<size_t>(slot)] = voice;
+}
+
+void FluidSynthEngine::startNote(int note, const SynthVoice& voice)
+{
+    if (!m_running) {
+        qCDebug(lcSound) << "note" << note << "ignored: the output is stopped";
+        return;
+    }
+    LiveNote n{note, voice, {}};
+    if (m_synth != nullptr)
+        n.sounding = sound(voice, note, kLiveVelocity, true);
+    m_live.push_back(std::move(n));
+}
+
+void FluidSynthEngine::releaseNote(int note)
+{
+    auto held = [note](const LiveNote& n) { return n.note == note; };
+    for (LiveNote& n : m_live) {
+        if (held(n))
+            release(n.sounding);
+    }
+    std::erase_if(m_live, held);
+}
+
+void FluidSynthEngine::releaseAllNotes()
+{
+    for (LiveNote& n : m_live)
+        release(n.sounding);
+    m_live.clear();
+}
+
+std::int64_t FluidSynthEngine::framesHeard() const
+{
+    if (m_mode == Mode::Offline || m_output == nullptr)
+        return m_clock;
+    return m_output->framesPlayed();
+}
+
+int FluidSynthEngine::soundingVoiceCount() const
+{
+    return m_synth != nullptr ? fluid_synth_get_active_voice_count(m_synth) : 0;
+}
+
+FluidSynthEngine::Sounding FluidSynthEngine::sound(const SynthVoice& voice, int note, int velocity,
+                                                   bool live)
+{
+    ChannelSetup setup{voice.bank, voice.program, voice.drumKit, 0, voice.generators};
+    int key = note + voice.transpose;
+    if (voice.key >= 0) {
+        key = voice.key;
+        setup.coarseTune = std::clamp(note + voice.transpose - kFixedKeyReference,
+                                      -kMaxFixedKeyShift, kMaxFixedKeyShift);
+    }
+    // Notes outside the keyboard are kept (their notices still come) but
+    // not sounded.
+    if (m_synth == nullptr || key < kLowestKey || key > kHighestKey || velocity <= 0)
+        return {};
+    const int channel = channelFor(setup, live);
+    fluid_synth_noteon(m_synth, channel, key, std::min(velocity, kHighestKey));
+    ++m_channels[static_cast<size_t>(channel)].active;
+    addLog(LogEntry::Kind::NoteOn, m_clock, channel, key, note, velocity);
+    return {channel, key};
+}
+
+void FluidSynthEngine::release(Sounding& s)
+{
+    if (s.channel < 0 || m_synth == nullptr)
+        return;
+    fluid_synth_noteoff(m_synth, s.channel, s.key);
+    Channel& c = m_channels[static_cast<size_t>(s.channel)];
+    c.active = std::max(0, c.active - 1);
+    c.lastUse = ++m_useCounter;
+    addLog(LogEntry::Kind::NoteOff, m_clock, s.channel, s.key, -1, 0);
+    s = {};
+}
+
+int FluidSynthEngine::channelFor(const ChannelSetup& setup, bool live)
+{
+    const int first = live ? 0 : kLiveChannels;
+    const int last = live ? kLiveChannels : kMidiChannels;
+    int idle = -1;
+    int oldest = first;
+    for (int ch = first; ch < last; ++ch) {
+        Channel& c = m_channels[static_cast<size_t>(ch)];
+        if (c.setup == setup) {
+            c.lastUse = ++m_useCounter;
+            return ch;
+        }
+        if (c.active == 0 && (idle < 0 || c.lastUse < m_channels[static_cast<size_t>(idle)].lastUse))
+            idle = ch;
+        if (c.lastUse < m_channels[static_cast<size_t>(oldest)].lastUse)
+            oldest = ch;
+    }
+    int ch = idle;
+    if (ch < 0) {
+        // Every channel holds notes of other voices: take the one used
+        // longest ago and cut what it still plays.
+        ch = oldest;
+        fluid_synth_all_sounds_off(m_synth, ch);
+        m_channels[static_cast<size_t>(ch)].active = 0;
+        auto onChannel = [ch](const Sounding& s) { return s.channel == ch; };
+        for (LiveNote& n : m_live) {
+            if (onChannel(n.sounding))
+                n.sounding = {};
+        }
+        std::erase_if(m_sequenceNotes, [&](const auto& entry) { return onChannel(entry.second); });
+    }
+    configure(ch, setup);
+    m_channels[static_cast<size_t>(ch)].lastUse = ++m_useCounter;
+    return ch;
+}
+
+void FluidSynthEngine::configure(int channel, const ChannelSetup& setup)
+{
+    Channel& c = m_channels[static_cast<size_t>(channel)];
+    if (c.setup.has_value()) {
+        for (const GeneratorSetting& g : c.setup->generators)
+            fluid_synth_set_gen(m_synth, channel, static_cast<int>(g.generator), 0.0f);
+    }
+    fluid_synth_set_channel_type(m_synth, channel,
+                                 setup.drumKit ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    if (fluid_synth_program_select(m_synth, channel, m_fontId, setup.bank, setup.program)
+        != FLUID_OK) {
+        qCWarning(lcSound) << "SoundFont has no preset" << setup.bank << ":" << setup.program;
+    }
+    for (const GeneratorSetting& g : setup.generators)
+        fluid_synth_set_gen(m_synth, channel, static_cast<int>(g.generator), g.amount);
+    fluid_synth_set_gen(m_synth, channel, kGeneratorCoarseTune, static_cast<float>(setup.coarseTune));
+    c.setup = setup;
+}
+
+SynthVoice FluidSynthEngine::lineVoice(const SequenceNote& note) const
+{
+    const auto& slot = m_playing->voices[static_cast<size_t>(note.slot)];
+    if (slot.has_value())
+        return *slot;
+    return note.module == LineModule::HarmonicaLine ? VoiceBank::harmonicaLineVoice()
+                                                    : VoiceBank::defaultLineVoice();
+}
+
+void FluidSynthEngine::applyEvent(const SequenceScheduler::Event& e)
+{
+    const std::int64_t at = m_sequenceStart + e.sample;
+    switch (e.kind) {
+    case SequenceScheduler::Event::Kind::Beat:
+        m_notices.push_back({at, true, 0});
+        break;
+    case SequenceScheduler::Event::Kind::NoteOn: {
+        const SequenceNote& n = *e.note;
+        if (m_playing->program->noteNotices)
+            m_notices.push_back({at, false, n.written});
+        auto old = m_sequenceNotes.find(e.noteId);
+        if (old != m_sequenceNotes.end()) {
+            release(old->second);
+            m_sequenceNotes.erase(old);
+        }
+        const Sounding s = sound(lineVoice(n), n.sounding, n.velocity, false);
+        if (s.channel >= 0)
+            m_sequenceNotes[e.noteId] = s;
+        break;
+    }
+    case SequenceScheduler::Event::Kind::NoteOff: {
+        auto it = m_sequenceNotes.find(e.noteId);
+        if (it != m_sequenceNotes.end()) {
+            release(it->second);
+            m_sequenceNotes.erase(it);
+        }
+        break;
+    }
+    }
+}
+
+void FluidSynthEngine::synthWrite(float* out, int frames)
+{
+    if (m_synth == nullptr) {
+        std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * kStereoChannels, 0.0f);
+        return;
+    }
+    fluid_synth_write_float(m_synth, frames, out, 0, 2, out, 1, 2);
+    m_synthFrames += frames;
+}
+
+void FluidSynthEngine::render(float* out, int frames)
+{
+    const std::int64_t end = m_clock + frames;
+    int done = 0;
+    while (done < frames) {
+        std::int64_t until = end;
+        if (m_scheduler.has_value()) {
+            while (!m_scheduler->finished() && m_sequenceStart + m_scheduler->nextSample() <= m_clock)
+                applyEvent(m_scheduler->pop());
+            if (!m_scheduler->finished())
+                until = std::min(until, m_sequenceStart + m_scheduler->nextSample());
+        }
+        const int n = static_cast<int>(until - m_clock);
+        synthWrite(out + static_cast<std::ptrdiff_t>(done) * kStereoChannels, n);
+        done += n;
+        m_clock += n;
+    }
+    // Notices wait for the played-position clock; the timer runs only
+    // while some are queued.
+    if (m_mode == Mode::RealTime && !m_notices.empty() && !m_noticeTimer.isActive())
+        m_noticeTimer.start();
+    m_effects.process(out, frames);
+    const auto volume = static_cast<float>(m_volume);
+    for (int i = 0; i < frames * kStereoChannels; ++i) {
+        const float v = out[i] * volume;
+        out[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    }
+}
+
+void FluidSynthEngine::samplesWanted(float* block, int frames, std::int64_t position)
+{
+    if (position != m_clock)
+        m_clock = position;
+    while (frames > 0) {
+        const int n = std::min(frames, m_options.blockFrames);
+        render(block, n);
+        block += static_cast<std::ptrdiff_t>(n) * kStereoChannels;
+        frames -= n;
+    }
+}
+
+void FluidSynthEngine::renderOffline(float* out, int frames)
+{
+    if (m_mode != Mode::Offline)
+        return;
+    while (frames > 0) {
+        const int n = std::min(frames, m_options.blockFrames);
+        if (m_running) {
+            render(out, n);
+        } else {
+            std::fill(out, out + static_cast<std::ptrdiff_t>(n) * kStereoChannels, 0.0f);
+            m_clock += n;
+        }
+        out += static_cast<std::ptrdiff_t>(n) * kStereoChannels;
+        frames -= n;
+        deliverNotices(m_clock);
+    }
+}
+
+void FluidSynthEngine::deliverNotices(std::int64_t heardFrames)
+{
+    // A slot may stop or restart the output, which empties the queue.
+    while (!m_notices.empty() && m_notices.front().sample < heardFrames) {
+        const Notice n = m_notices.front();
+        m_notices.pop_front();
+        if (n.beat) {
+            addLog(LogEntry::Kind::BeatNotice, n.sample, -1, -1, -1, 0);
+            Q_EMIT beatReached();
+        } else {
+            addLog(LogEntry::Kind::NoteNotice, n.sample, -1, -1, n.note, 0);
+            Q_EMIT noteStarted(n.note);
+        }
+    }
+    if (m_notices.empty())
+        m_noticeTimer.stop();
+}
+
+void FluidSynthEngine::addLog(LogEntry::Kind kind, std::int64_t sample, int channel, int key,
+                              int note, int velocity)
+{
+    if (m_logging)
+        m_log.push_back({kind, sample, channel, key, note, velocity});
+}
+
+std::unique_ptr<SynthEngine> createSynthEngine(const SynthEngineOptions& options, QObject* parent)
+{
+    return std::make_unique<FluidSynthEngine>(options, FluidSynthEngine::Mode::RealTime, parent);
+}
+
+} // namespace platform

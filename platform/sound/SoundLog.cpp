@@ -1,0 +1,7 @@
+#include "platform/sound/SoundLog.h"
+
+namespace platform {
+
+Q_LOGGING_CATEGORY(lcSound, "quavorel.sound", QtInfoMsg)
+
+} // namespace platform
