@@ -1,39 +1,94 @@
 #include "app/ModuleBar.h"
+#include "app/PageViews.h"
 #include "app/Quavorel.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
+#include "platform/stage/Handlers.h"
+#include "platform/stage/PictureButton.h"
 #include "platform/stage/Stage.h"
+#include "platform/stage/TextFormat.h"
 #include "platform/stage/View.h"
+
+#include <QFontMetrics>
+
+#include <array>
+
+using platform::attach;
+using platform::detach;
 
 namespace {
 
-constexpr QPointF kPageAt{15, 80};
+constexpr QPointF kPageAt{15, kPageTop};
 constexpr QPointF kAcceptAt{279, 11};
 constexpr QPointF kDenyAt{384, 11};
-constexpr QSizeF kAcceptSize{95, 58};
-constexpr QSizeF kDenySize{86, 58};
 constexpr int kButtonMargin = 10;
+constexpr int kButtonTextSize = 26;
 constexpr qreal kButtonDepth = 12;
+
+// How far each page may be pulled up past its own end, in pixels.
+constexpr double kHelpMargin = 600;
+constexpr double kAboutMargin = 300;
+constexpr double kTermsMoveMargin = 100;
+constexpr double kTermsReleaseMargin = 700;
+
+// The terms page is one page for every language, and so are its buttons.
+const QString kAcceptCaption = QStringLiteral("\u2713");
+const QString kDenyCaption = QStringLiteral("\u2717");
+
+PageView* asPage(platform::View* view)
+{
+    return qobject_cast<PageView*>(view);
+}
+
+platform::PushButton* makeTermsButton(const QString& name, const QString& caption)
+{
+    const QFontMetrics metrics(platform::fontOf(platform::textFormat(kButtonTextSize, Qt::white)));
+    const QSizeF size(metrics.horizontalAdvance(caption) + 2 * kButtonMargin, metrics.height() + 2 * kButtonMargin);
+    auto* button = new platform::PushButton(size);
+    button->setObjectName(name);
+    button->setLabel(caption);
+    return button;
+}
+
+// A module and its help page.
+struct HelpPair
+{
+    QStringView module;
+    QStringView help;
+    platform::View* Quavorel::*page;
+    void (Quavorel::*stop)();
+    void (Quavorel::*init)();
+};
+
+constexpr std::array<HelpPair, 4> kHelpPairs = {{
+    {u"tuner", u"helpTuner", &Quavorel::globzTuner, &Quavorel::stop_tuner, &Quavorel::init_tuner},
+    {u"generator", u"helpGenerator", &Quavorel::globzGene, &Quavorel::stop_generator, &Quavorel::init_generator},
+    {u"metronom", u"helpMetronom", &Quavorel::globzMetro, &Quavorel::stop_metronom, &Quavorel::init_metronom},
+    {u"harmonica", u"helpHarmonica", &Quavorel::globzHarmo, &Quavorel::stop_harmonica, &Quavorel::init_harmo},
+}};
 
 } // namespace
 
+platform::View* Quavorel::placePage(PageView* page)
+{
+    stage().place(page, kPageAt.x(), kPageAt.y());
+    page->hide();
+    return page;
+}
+
 void Quavorel::buildPageViews()
 {
-    globz = screenView(QStringLiteral("globz"));
-    globzVesquel = screenView(QStringLiteral("globzVesquel"));
-    globzTuner = screenView(QStringLiteral("globzTuner"));
-    globzGene = screenView(QStringLiteral("globzGene"));
-    globzMetro = screenView(QStringLiteral("globzMetro"));
-    globzHarmo = screenView(QStringLiteral("globzHarmo"));
+    globz = placePage(PageView::whole(QStringLiteral("globz"), QStringLiteral("terms")));
+    globzVesquel = placePage(PageView::withLanguages(QStringLiteral("globzVesquel"), QStringLiteral("about")));
+    globzTuner = placePage(PageView::withLanguages(QStringLiteral("globzTuner"), QStringLiteral("help_tuner")));
+    globzGene = placePage(PageView::withLanguages(QStringLiteral("globzGene"), QStringLiteral("help_composer")));
+    globzMetro = placePage(PageView::withLanguages(QStringLiteral("globzMetro"), QStringLiteral("help_metronome")));
+    globzHarmo = placePage(PageView::withLanguages(QStringLiteral("globzHarmo"), QStringLiteral("help_harmonica")));
 
-    acceptB = new platform::PushButton(kAcceptSize);
-    acceptB->setObjectName(QStringLiteral("acceptB"));
-    acceptB->setLabel(QStringLiteral("Accept"));
-    denyB = new platform::PushButton(kDenySize);
-    denyB->setObjectName(QStringLiteral("denyB"));
-    denyB->setLabel(QStringLiteral("Deny"));
+    acceptB = makeTermsButton(QStringLiteral("acceptB"), kAcceptCaption);
+    denyB = makeTermsButton(QStringLiteral("denyB"), kDenyCaption);
     for (platform::PushButton* button : {acceptB, denyB}) {
-        button->setMargin(kButtonMargin);
         button->setZValue(kButtonDepth);
         stage().place(button, 0, 0);
         button->hide();
@@ -42,10 +97,43 @@ void Quavorel::buildPageViews()
     denyB->setPos(kDenyAt);
 }
 
-// The help toggle opens the pages once they have their pictures.
 void Quavorel::onHelp()
 {
     note(QStringLiteral("onHelp"));
+    menuHelp();
+}
+
+void Quavorel::menuHelp()
+{
+    moduleBar->module->close();
+    const QString id = currentModule;
+    for (const HelpPair& pair : kHelpPairs) {
+        if (id == pair.module) {
+            (this->*pair.stop)();
+            currentModule = pair.help.toString();
+            aideLangue(this->*pair.page);
+            init_help(this->*pair.page);
+            return;
+        }
+        if (id == pair.help) {
+            stop_help(this->*pair.page);
+            currentModule = pair.module.toString();
+            (this->*pair.init)();
+            return;
+        }
+    }
+    if (id == QLatin1String("vesquel")) {
+        stop_vesquel();
+        currentModule = QStringLiteral("helpVesquel");
+        aideLangue(globzVesquel);
+        init_help(globzVesquel);
+    } else if (id == QLatin1String("helpVesquel")) {
+        stop_help(globzVesquel);
+        currentModule = QStringLiteral("vesquel");
+        init_home();
+    }
+    // The circle of fifths has no page; the terms page is left only by its
+    // buttons or BACK.
 }
 
 void Quavorel::aideLangue(platform::View* page)
@@ -53,6 +141,8 @@ void Quavorel::aideLangue(platform::View* page)
     note(QStringLiteral("aideLangue ") + page->objectName());
     page->setPos(kPageAt);
     page->show();
+    if (PageView* view = asPage(page); view && page != globz)
+        view->showLanguage(language);
 }
 
 void Quavorel::init_help(platform::View* page)
@@ -61,12 +151,22 @@ void Quavorel::init_help(platform::View* page)
     if (currentModule != QLatin1String("helpLicense")) {
         init_module();
     } else {
+        // The terms page's frame of the main view has no help button, which
+        // the deny button would sit on.
+        moduleBar->aideC->hide();
         aideLangue(globz);
-        acceptB->setTextFormat(textFormatBLANC);
-        denyB->setTextFormat(textFormatBLANC);
-        acceptB->show();
-        denyB->show();
+        acceptB->setPos(kAcceptAt);
+        denyB->setPos(kDenyAt);
+        for (platform::PushButton* button : {acceptB, denyB}) {
+            button->setMargin(kButtonMargin);
+            button->setTextFormat(textFormatBLANC);
+            button->show();
+        }
+        attach(acceptB, &platform::PushButton::clicked, this, &Quavorel::acceptB_change);
+        attach(denyB, &platform::PushButton::clicked, this, &Quavorel::denyB_change);
     }
+    attach(&stage(), &platform::Stage::pointerPressed, this, &Quavorel::aideEnterScroll);
+    attach(&stage(), &platform::Stage::pointerReleased, this, &Quavorel::aideStopScroll);
     runtime().setFrameRate(StandardRate);
 }
 
@@ -74,4 +174,80 @@ void Quavorel::stop_help(platform::View* page)
 {
     note(QStringLiteral("stop_help ") + page->objectName());
     page->hide();
+    detach(&stage(), &platform::Stage::pointerPressed, this, &Quavorel::aideEnterScroll);
+    detach(&stage(), &platform::Stage::pointerMoved, this, &Quavorel::aideScroll);
+    detach(&stage(), &platform::Stage::pointerReleased, this, &Quavorel::aideStopScroll);
+    m_pagePressed = false;
+}
+
+platform::View* Quavorel::draggedPage() const
+{
+    platform::View* page = pageFor(currentModule);
+    return page ? page : globz;
+}
+
+double Quavorel::dragMargin() const
+{
+    for (const HelpPair& pair : kHelpPairs)
+        if (currentModule == pair.help)
+            return kHelpMargin;
+    if (currentModule == QLatin1String("helpVesquel"))
+        return kAboutMargin;
+    return kTermsMoveMargin;
+}
+
+void Quavorel::aideEnterScroll(QPointF pointer)
+{
+    attach(&stage(), &platform::Stage::pointerMoved, this, &Quavorel::aideScroll);
+    attach(&stage(), &platform::Stage::pointerReleased, this, &Quavorel::aideStopScroll);
+    pos_ini = draggedPage()->y();
+    souris_ini = pointer.y();
+    m_pagePressed = true;
+}
+
+void Quavorel::aideScroll(QPointF pointer)
+{
+    if (m_pagePressed)
+        scrollClip(draggedPage(), pointer.y(), dragMargin());
+}
+
+void Quavorel::aideStopScroll(QPointF pointer)
+{
+    detach(&stage(), &platform::Stage::pointerMoved, this, &Quavorel::aideScroll);
+    detach(&stage(), &platform::Stage::pointerReleased, this, &Quavorel::aideStopScroll);
+    // A release with no press of its own on this page has no drag to end.
+    if (m_pagePressed && globz->isVisible())
+        scrollClipTween(pointer.y());
+    m_pagePressed = false;
+}
+
+void Quavorel::scrollClip(platform::View* page, double pointerY, double margin)
+{
+    const PageView* view = asPage(page);
+    const double height = view ? view->pictureHeight() : 0;
+    page->setY(pageDragY(pos_ini, souris_ini, pointerY, height, margin));
+}
+
+void Quavorel::scrollClipTween(double pointerY)
+{
+    scrollClip(globz, pointerY, kTermsReleaseMargin);
+}
+
+void Quavorel::acceptB_change()
+{
+    note(QStringLiteral("accept"));
+    firstStart = QStringLiteral("no");
+    stop_help(globz);
+    // The main view's second frame: the screens' own layout, with the help
+    // button back.
+    moduleBar->aideC->show();
+    init_home();
+    write_config();
+}
+
+void Quavorel::denyB_change()
+{
+    note(QStringLiteral("deny"));
+    stop_help(globz);
+    quitter();
 }

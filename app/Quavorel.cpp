@@ -11,7 +11,6 @@
 #include "platform/stage/View.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcScreens, "quavorel.screens")
 
@@ -109,32 +108,6 @@ platform::View* Quavorel::pageFor(const QString& id) const
     return nullptr;
 }
 
-// Until the preferences file lands the built-in values hold, and the home
-// screen comes first.
-void Quavorel::read_config()
-{
-    firstStart = QStringLiteral("no");
-    attach(&m_stage, &platform::Stage::keyDown, this, &Quavorel::_onKeyDown);
-    if (m_stage.isVisible())
-        QTimer::singleShot(0, this, &Quavorel::added);
-    else
-        connect(&m_stage, &platform::Stage::displayed, this, &Quavorel::added, Qt::SingleShotConnection);
-}
-
-// Until the preferences file lands a write completes at once; its notice
-// still comes from the event loop, after write_config has returned.
-void Quavorel::write_config()
-{
-    note(QStringLiteral("write_config"));
-    QMetaObject::invokeMethod(this, &Quavorel::WrittenComplete, Qt::QueuedConnection);
-}
-
-void Quavorel::WrittenComplete()
-{
-    if (quit)
-        quitter();
-}
-
 void Quavorel::added()
 {
     note(QStringLiteral("added"));
@@ -143,6 +116,9 @@ void Quavorel::added()
         init_home();
     } else {
         stop_vesquel();
+        // The terms page's own id, so its set-up follows whatever the
+        // reading left.
+        currentModule = QStringLiteral("helpLicense");
         init_help(globz);
     }
     m_stage.setPerspective({kFieldOfView, kProjectionCentre});
@@ -263,9 +239,6 @@ void Quavorel::backKey()
         quitter();
     }
 }
-
-// The module list opens with the pick lists; until then MENU shows nothing.
-void Quavorel::openModuleList() {}
 
 void Quavorel::quitter()
 {

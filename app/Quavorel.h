@@ -1,20 +1,39 @@
 #pragma once
 
+#include "app/ListLayouts.h"
 #include "app/NoteTable.h"
+#include "app/PreferencesFile.h"
+#include "platform/listkit/ListKit.h"
+#include "platform/listkit/PickItem.h"
 #include "platform/runtime/DeviceKeys.h"
 #include "platform/runtime/IntervalTimer.h"
+#include "platform/sound/VoiceBank.h"
 #include "platform/stage/TextFormat.h"
+#include "platform/stage/View.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class FrequencyEstimator;
 class SynthEngine;
 class HomeView;
 class ModuleBar;
+class PageView;
 
 namespace platform {
+class DrawingLayer;
 class DropDownBox;
+class MicrophoneInput;
 class PictureButton;
 class PushButton;
 class Runtime;
@@ -22,14 +41,12 @@ class Stage;
 class View;
 } // namespace platform
 
-// One row of a pick list: the shown text in font-size markup, the value
-// given back, and for a bar row its caption.
-struct PickItem
-{
-    QString label;
-    QString label2;
-    QString texte;
-};
+namespace tuner {
+class TunerBig;
+class TunerSmall;
+} // namespace tuner
+
+using PickItem = platform::PickItem;
 
 // The application's one controller: every screen's fields and handlers,
 // on the stage's single event thread. Each module is a pair of operations,
@@ -90,13 +107,44 @@ public:
     double beatNb = 60;
     bool is_Playing = false;
 
-    // --- Preferences file (app/Quavorel.cpp stand-ins until the file lands)
+    // --- Preferences file (app/Preferences.cpp)
+    // The settings kept across runs, each named like its element, with its
+    // built-in default; language, international, modeDiese, referenceNote,
+    // octave_actu and beatNb are with the shared state above.
     QString firstStart = QStringLiteral("yes");
     int versionXML = 24;
     QString versionNum = QStringLiteral("1.2.4");
+    int instrumentS = 0;
+    int refreshRateS = 500;
+    double accuracyFFT = 16;
+    bool echo = false;
+    bool autoMic = true;
+    int MIDIgroupCIndex = 0;
+    int MIDInameCIndex = 0;
+    int InstrumentMIDI = 0;
+    bool PedaleEcho = false;
+    double amplitudeG = 1;
+    double referenceNoteG = La440;
+    QString timbre = QStringLiteral("digital");
+    double mesure = 4;
+    int mesureIndex = 11;
+    int timbreIndex = 2;
+    int beatAccent = 1;
+    double force = 0.9;
+    int harmoModeS = 1;
+    int harmonicaS = 0;
+    int tonalityS = 7;
+    int positionS = 2;
+    int scaleS = 0;
+    int schemaS = 0;
+    int rythmeS = 0;
 
     void read_config();
+    // "user" (the documents folder's copy) or "default" (the shipped one).
+    std::optional<PrefDocument> read_config_local(const QString& copy);
+    void treat_config(const std::optional<PrefDocument>& user, const std::optional<PrefDocument>& shipped);
     void write_config();
+    void write_config_local(const QByteArray& text);
     void WrittenComplete();
 
     // --- Note table (app/Notes.cpp)
@@ -128,24 +176,143 @@ public:
     platform::PushButton* acceptB = nullptr;
     platform::PushButton* denyB = nullptr;
 
+    double pos_ini = 0;
+    double souris_ini = 0;
+
     void onHelp();
+    void menuHelp();
     void aideLangue(platform::View* page);
     void init_help(platform::View* page);
     void stop_help(platform::View* page);
+    void aideEnterScroll(QPointF pointer);
+    void aideScroll(QPointF pointer);
+    void aideStopScroll(QPointF pointer);
+    void scrollClip(platform::View* page, double pointerY, double margin);
+    void scrollClipTween(double pointerY);
+    void acceptB_change();
+    void denyB_change();
 
-    // --- Pick lists and the module list (with the pick lists)
+    // --- Pick lists and the module list (app/PickLists.cpp)
+    platform::VoiceBank presets;
+    platform::PickRows mesureC_constantes;
+    platform::PickRows InstrumentCategoryC_constantes;
+    platform::PickRows InstrumentC_constantes;
+    QStringList ScaleC_constantes;
+    QStringList GrooveC_constantes;
+    // The buttons that open the lists, made by their module's screen; each
+    // shows the choice in its text child `texte`.
+    platform::PictureButton* b_mesureC = nullptr;
+    platform::PictureButton* b_intrumentCategoryC = nullptr;
+    platform::PictureButton* b_intrumentC = nullptr;
+    platform::PictureButton* b_list_scale = nullptr;
+    platform::PictureButton* b_list_groove = nullptr;
 
-    // --- Tuner (tuner/Tuner.cpp)
+    void b_list_mesureC_UP();
+    void inputListMesureC_click(int row);
+    void goCloseMesureC();
+    void b_intrumentCategoryC_UP();
+    void inputListInstrumentCategoryC_click(int row);
+    void goCloseInstrumentCategoryC();
+    void b_intrument_UP();
+    void inputListInstrumentC_click(int row);
+    void goCloseInstrumentC();
+    void b_list_scale_UP();
+    void inputlistScaleC_click(int row);
+    void goCloseScaleC();
+    void b_list_groove_UP();
+    void inputlistGrooveC_click(int row);
+    void goCloseGrooveC();
+    void inputListMenu_click(int row);
+    void populateCategories();
+    void populateVoices();
+
+    platform::ListKit& listKit();
+    // The container the list was last opened in (mesureCwide,
+    // InstrumentCategoryC, InstrumentC, listScaleC, listGrooveC,
+    // inputListMenu); null before its first opening.
+    platform::View* listContainer(PickListId list) const;
+
+    // --- Tuner: screen and displays (tuner/Tuner.cpp), capture and analysis
+    //     (tuner/Analysis.cpp), settings (tuner/TunerSettings.cpp)
     platform::View* tunerSmall = nullptr;
     platform::View* tunerBig = nullptr;
-    int accuracyFFT = 16;
-    int resolution = 1 << accuracyFFT;
+    // The same two views with their controls.
+    tuner::TunerSmall* tunerScreen = nullptr;
+    tuner::TunerBig* tunerFull = nullptr;
+    int resolution = 1 << static_cast<int>(accuracyFFT);
     double facteur = 0;
+    // The analysis block `source`, the transform `fft`, the intensities `u`
+    // and the head of their descending order `t`[0], for N = resolution.
+    // Shared only so that it can be held here by its declaration alone.
+    std::shared_ptr<FrequencyEstimator> analysis;
+    double maFreq = 0;
+    std::vector<float> _buffer;
+    // The microphone Start opened, owned here; none without a device.
+    platform::MicrophoneInput* mic = nullptr;
+    // Where Start asks for the default microphone (a test gives its own).
+    std::function<std::unique_ptr<platform::MicrophoneInput>()> defaultMicrophone;
     platform::IntervalTimer timer{500};
     platform::IntervalTimer timerMic{500};
+    // The delays as the timer rules give them; the timers run at them
+    // rounded to whole milliseconds.
+    double timerDelay = 500;
+    double timerMicDelay = 500;
+    bool tunerFullScreen = false;
+    double H0 = 0;
+    double maxi = 0;
+    QString unit = QStringLiteral("Hz");
+    platform::DrawingLayer* myBar2 = nullptr;
+    platform::DrawingLayer* myBar3 = nullptr;
 
     void init_tuner();
     void stop_tuner();
+    void mouseClick_bstart();
+    void mouseClick_bstop();
+    void bstart_OVER();
+    void bstop_OVER();
+    void bstart_RELEASE_OUTSIDE();
+    void bstop_RELEASE_OUTSIDE();
+    void mouseClick_fullscreen();
+    void mouseClick_quitfullscreen();
+    void deactiveTouche();
+    void activeTouche(int row);
+    void update_display(int row);
+    void trace_spectre();
+    void initMic();
+    void micSampleDataHandler(const QList<float>& block);
+    void timerMicHandler();
+    int getActivityLevel() const;
+    void adjustMic(int currentGain, int level);
+    void setGain(int gain);
+    void sliderMicGain_drag();
+    void sliderMicGain_change();
+    void timerHandler();
+    double detection_FFT();
+    int recognize(double f) const;
+    void basisFreq_inc();
+    void basisFreq_dec();
+    void instrument_change();
+    void inter_change();
+    void dieseBemol_change();
+    void echoSuppr_change();
+    void autoMicLevel_change();
+    void refreshRate_inc();
+    void refreshRate_dec();
+    void refreshRate_change();
+    void accuracy_drag();
+    void accuracy_change();
+    // The note text of a row in the naming in use.
+    QString tunerNoteText(int row) const;
+    // Analysis delay max(50, refreshRateS); level delay the shorter of that
+    // and one block.
+    void applyTimerRules();
+    void applyLevelDelay();
+    // N = 2^bits: a new transform, block and intensities.
+    void setAnalysisSize(int bits);
+    void applyStoredAnalysisSize();
+    void setUpTunerSettings();
+    void unwireTunerSettings();
+    void unsubscribeMic();
 
     // --- Composer (composer/Composer.cpp)
     platform::View* geneSmall = nullptr;
@@ -161,6 +328,7 @@ public:
     void init_metronom();
     void stop_metronom();
     void penduleStop();
+    void penduleStart();
 
     // --- Harmonica (harmonica/Harmonica.cpp)
     platform::View* harmoSmall = nullptr;
@@ -168,6 +336,9 @@ public:
 
     void init_harmo();
     void stop_harmonica();
+    void update_harmo_layout();
+    void update_groove();
+    void harmoScaleStop();
 
     // --- Circle of fifths (harmonica/Circle.cpp)
     platform::View* circleSmall = nullptr;
@@ -189,6 +360,17 @@ private:
     platform::View* pageFor(const QString& id) const;
     platform::View* screenView(const QString& name);
     void buildPageViews();
+    platform::View* placePage(PageView* page);
+    platform::View* draggedPage() const;
+    double dragMargin() const;
+    platform::ListView* openPickList(PickListId list);
+    void finishPickList(PickListId list, platform::ListView* view, int rows);
+    void hidePickList(PickListId list);
+    void listChosen(PickListId list, int row);
+    void listClosed(PickListId list);
+    void lockInstrumentButtons(bool locked);
+    void lockHarmonicaListButtons(bool locked);
+    bool chosenCategoryIsMidi() const;
     void buildTunerViews();
     void buildComposerViews();
     void buildMetronomeViews();
@@ -197,4 +379,12 @@ private:
 
     platform::Stage& m_stage;
     platform::Runtime& m_runtime;
+
+    // Preferences writes whose completion notice has not come yet.
+    int m_pendingWrites = 0;
+    // A page drag began with a press since the page was shown.
+    bool m_pagePressed = false;
+    // Declared before the kit, so the kit goes first.
+    std::array<std::unique_ptr<platform::View>, kPickLists.size()> m_listContainers;
+    std::unique_ptr<platform::ListKit> m_listKit;
 };

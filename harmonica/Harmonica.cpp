@@ -28,3 +28,20 @@ void Quavorel::stop_harmonica()
     if (quit)
         quitter();
 }
+
+// The chart, the groove and the playback land with the harmonica; until
+// then the pick lists' calls into them do nothing but leave a trace.
+void Quavorel::update_harmo_layout()
+{
+    note(QStringLiteral("update_harmo_layout"));
+}
+
+void Quavorel::update_groove()
+{
+    note(QStringLiteral("update_groove"));
+}
+
+void Quavorel::harmoScaleStop()
+{
+    note(QStringLiteral("harmoScaleStop"));
+}

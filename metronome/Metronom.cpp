@@ -37,3 +37,9 @@ void Quavorel::penduleStop()
 {
     note(QStringLiteral("penduleStop"));
 }
+
+// The metronome's sound and pendulum start here once the metronome lands.
+void Quavorel::penduleStart()
+{
+    note(QStringLiteral("penduleStart"));
+}

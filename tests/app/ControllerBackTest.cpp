@@ -101,7 +101,7 @@ TEST_F(ControllerTest, MenuAndSearchLeaveTheScreenAsItIs)
     press(Qt::Key_Menu);
     press(Qt::Key_Search);
     settle();
-    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(steps, list({"open inputListMenu"}));
     EXPECT_EQ(runtime.exits, 0);
     EXPECT_EQ(q->currentModule, QStringLiteral("vesquel"));
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "app/Quavorel.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage/Stage.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +45,16 @@ protected:
     {
         q.reset();
         runtime.version = version;
+        // A documents folder of the test's own; by default it holds the copy
+        // of a user who accepted the terms, so the home screen comes first.
+        QStandardPaths::setTestModeEnabled(true);
+        platform::files::setDocumentsFolderOverride(documents.path());
+        if (acceptedUserCopy) {
+            QDir().mkpath(documents.filePath(QStringLiteral("config")));
+            QFile::remove(documents.filePath(QStringLiteral("config/Quavorel.xml")));
+            QFile::copy(QStringLiteral(QUAVOREL_SOURCE_DIR "/tests/app/rules/data/accepted.xml"),
+                        documents.filePath(QStringLiteral("config/Quavorel.xml")));
+        }
         q = std::make_unique<Quavorel>(stage, runtime);
         QObject::connect(q.get(), &Quavorel::stepped, q.get(), [this](const QString& step) { steps << step; });
         if (!stage.isVisible()) {
@@ -51,7 +66,11 @@ protected:
         steps.clear();
     }
 
-    void TearDown() override { q.reset(); }
+    void TearDown() override
+    {
+        q.reset();
+        platform::files::setDocumentsFolderOverride(std::nullopt);
+    }
 
     // Lets queued notices, such as a write's completion, arrive.
     static void settle()
@@ -75,6 +94,8 @@ protected:
         QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, stage.mapFromScene(stagePoint));
     }
 
+    QTemporaryDir documents;
+    bool acceptedUserCopy = true;
     FakeRuntime runtime;
     platform::Stage stage;
     std::unique_ptr<Quavorel> q;
