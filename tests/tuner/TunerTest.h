@@ -1,0 +1,178 @@
+#pragma once
+
+#include "app/Quavorel.h"
+#include "platform/mic/MicrophoneInput.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/stage/Stage.h"
+#include "tuner/TunerViews.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace tunertest {
+
+// A runtime whose exit is only counted.
+class FakeRuntime : public platform::Runtime
+{
+public:
+    int exits = 0;
+    void exitApp() override { ++exits; }
+    QString versionText() const override { return QStringLiteral("LNX 6.4.2"); }
+
+protected:
+    void inhibitScreenSaver(bool) override {}
+};
+
+// A microphone whose samples the test hands over.
+class FakeMic : public platform::MicrophoneInput
+{
+public:
+    using MicrophoneInput::deliver;
+    bool capturingNow = false;
+
+protected:
+    void startCapture() override { capturingNow = true; }
+    void stopCapture() override { capturingNow = false; }
+};
+
+inline std::vector<float> sine(double hz, double amplitude, int count)
+{
+    std::vector<float> out(static_cast<std::size_t>(count));
+    for (int j = 0; j < count; ++j)
+        out[static_cast<std::size_t>(j)] = static_cast<float>(
+            amplitude * std::sin(2 * std::numbers::pi * hz * j / platform::MicrophoneInput::kSampleRate));
+    return out;
+}
+
+// The controller on a shown stage, with a preferences copy of the test's
+// own (a user who accepted the terms, with the stored values a test asks
+// for), and a fake microphone behind Start unless `noMicrophone`.
+class TunerTest : public ::testing::Test
+{
+protected:
+    void start(const std::map<QString, QString>& stored = {})
+    {
+        platform::files::setDocumentsFolderOverride(documents.path());
+        QFile shipped(QStringLiteral(QUAVOREL_SOURCE_DIR "/config/Quavorel.xml"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(shipped.readAll());
+        std::map<QString, QString> values = stored;
+        values.emplace(QStringLiteral("firstStart"), QStringLiteral("no"));
+        for (const auto& [name, value] : values) {
+            const QRegularExpression element(QStringLiteral("<%1>[^<]*</%1>").arg(name));
+            ASSERT_TRUE(text.contains(element)) << name.toStdString();
+            text.replace(element, QStringLiteral("<%1>%2</%1>").arg(name, value));
+        }
+        QDir().mkpath(documents.filePath(QStringLiteral("config")));
+        QFile user(userCopy());
+        ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        user.write(text.toUtf8());
+        user.close();
+
+        q = std::make_unique<Quavorel>(stage, runtime);
+        QObject::connect(q.get(), &Quavorel::stepped, q.get(), [this](const QString& step) { steps << step; });
+        q->defaultMicrophone = [this]() -> std::unique_ptr<platform::MicrophoneInput> {
+            ++micRequests;
+            if (noMicrophone)
+                return nullptr;
+            auto made = std::make_unique<FakeMic>();
+            mic = made.get();
+            return made;
+        };
+        if (!stage.isVisible()) {
+            stage.resize(platform::Stage::kWidth, platform::Stage::kHeight);
+            stage.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+        }
+        settle();
+        steps.clear();
+    }
+
+    void TearDown() override
+    {
+        q.reset();
+        platform::files::setDocumentsFolderOverride(std::nullopt);
+    }
+
+    QString userCopy() const { return documents.filePath(QStringLiteral("config/Quavorel.xml")); }
+
+    QString storedText() const
+    {
+        QFile file(userCopy());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void enterTuner()
+    {
+        q->switch_module(1);
+        settle();
+        steps.clear();
+    }
+
+    tuner::TunerSmall& small() const { return *q->tunerScreen; }
+    tuner::TunerBig& big() const { return *q->tunerFull; }
+
+    void click(QPointF stagePoint)
+    {
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, stage.mapFromScene(stagePoint));
+    }
+
+    static QPointF centreOf(const QGraphicsItem* item)
+    {
+        return item->mapToScene(item->boundingRect().center());
+    }
+
+    // The index of the one lit key, −1 for none, −2 for several.
+    int litKey() const
+    {
+        int lit = -1;
+        for (int k = 0; k < tuner::PianoOctave::kKeys; ++k) {
+            if (small().pianoC->key(k)->currentFrame() == tuner::PianoKey::kLit)
+                lit = lit == -1 ? k : -2;
+        }
+        return lit;
+    }
+
+    QImage render()
+    {
+        QImage image(platform::Stage::kWidth, platform::Stage::kHeight, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        const QRectF all(0, 0, platform::Stage::kWidth, platform::Stage::kHeight);
+        stage.scene()->render(&painter, all, all);
+        return image;
+    }
+
+    QTemporaryDir documents;
+    FakeRuntime runtime;
+    platform::Stage stage;
+    std::unique_ptr<Quavorel> q;
+    QStringList steps;
+    bool noMicrophone = false;
+    FakeMic* mic = nullptr;
+    int micRequests = 0;
+};
+
+} // namespace tunertest

@@ -1,0 +1,500 @@
+#include "tuner/TunerViews.h"
+
+#include "platform/stage/DropDownBox.h"
+#include "platform/stage/FormControls.h"
+#include "platform/stage/Stage.h"
+
+#include <QCheckBox>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace tuner {
+namespace {
+
+const QColor kFace(0x1D, 0x2A, 0x38);
+const QColor kFaceLit(0x27, 0x4A, 0x6E);
+const QColor kEdge(0x3A, 0x4B, 0x5E);
+const QColor kAccent(0x33, 0x99, 0xFF);
+const QColor kStartGreen(0x4C, 0xD1, 0x7A);
+const QColor kStopRed(0xF0, 0x5A, 0x5A);
+const QColor kHeading(0x8A, 0xC4, 0xFF);
+const QColor kTrack(0x3A, 0x4B, 0x5E);
+const QColor kBackdrop(0x0F, 0x17, 0x20);
+const QColor kWhiteKey(0xF4, 0xF6, 0xF8);
+const QColor kWhiteKeyLit(0x8F, 0xC8, 0xFF);
+const QColor kBlackKey(0x1A, 0x1E, 0x24);
+const QColor kBlackKeyLit(0x33, 0x99, 0xFF);
+const QColor kKeyEdge(0x55, 0x5F, 0x6B);
+const QColor kNeedle(0xFF, 0xC2, 0x3D);
+const QColor kInTune(0x4C, 0xD1, 0x7A);
+
+constexpr qreal kButtonRadius = 10;
+constexpr qreal kEdgePen = 2;
+
+constexpr int kCaptionPixels = 18;
+constexpr int kReadoutPixels = 20;
+constexpr int kNotePixels = 30;
+constexpr int kBigNotePixels = 96;
+constexpr int kNeighbourPixels = 32;
+constexpr int kSignPixels = 26;
+constexpr int kButtonPixels = 26;
+
+// Steppers.
+constexpr qreal kStepButton = 40;
+constexpr qreal kStepText = 86;
+
+// Sliders: a track a few pixels thick, and a hit area as tall as the ball.
+constexpr qreal kBallRadius = 13;
+constexpr qreal kTrackThickness = 6;
+
+// Piano: seven white keys, five black ones standing on their boundaries.
+constexpr qreal kWhiteKeyWidth = 64;
+constexpr qreal kKeyHeight = 58;
+constexpr qreal kBlackKeyWidth = 40;
+constexpr qreal kBlackKeyHeight = 34;
+constexpr int kWhiteLabelPixels = 14;
+constexpr int kBlackLabelPixels = 11;
+constexpr qreal kLabelHeight = 18;
+
+// The needle scale: a tick every 20 pixels, the centre and the ends taller.
+constexpr qreal kTickStep = 20;
+constexpr qreal kNeedleWidth = 6;
+constexpr qreal kNeedleOverhang = 12;
+
+// Layout of the tuner screen (main-view pixels; the module bar takes the
+// top 80).
+constexpr qreal kLeft = 12;
+constexpr QSizeF kCheckBoxSize{34, 34};
+constexpr QSizeF kPushSize{200, 48};
+constexpr QPointF kPushAt{268, 744};
+constexpr QSizeF kStartStopSize{140, 48};
+
+// Layout of the full-screen view.
+constexpr qreal kBigTop = 80;
+constexpr qreal kScaleCentreX = 240;
+constexpr qreal kScaleTop = 400;
+
+platform::TextField* text(QGraphicsItem* parent, QPointF at, QSizeF box, int pixels,
+                          Qt::Alignment align = Qt::AlignLeft, bool bold = false, QColor colour = Qt::white)
+{
+    auto* field = new platform::TextField(box, platform::textFormat(pixels, colour, align, bold), parent);
+    field->setPos(at);
+    field->setVerticallyCentred(true);
+    return field;
+}
+
+platform::TextField* caption(QGraphicsItem* parent, QPointF at, QSizeF box)
+{
+    platform::TextField* field = text(parent, at, box, kCaptionPixels);
+    field->setWordWrap(true);
+    return field;
+}
+
+platform::CheckBox* checkBox(QGraphicsItem* parent, QPointF at, const char* name)
+{
+    auto* box = new platform::CheckBox(kCheckBoxSize, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setPos(at);
+    box->setLabel(QString());
+    // A large indicator for fingers, and no focus rectangle.
+    box->checkBox()->setStyleSheet(QStringLiteral(
+        "QCheckBox { background: transparent; outline: none; }"
+        "QCheckBox::indicator { width: 28px; height: 28px; border: 2px solid #3A4B5E; border-radius: 6px;"
+        " background: #1D2A38; }"
+        "QCheckBox::indicator:checked { border-color: #3399FF;"
+        " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-apply-32.png); }"));
+    return box;
+}
+
+platform::PushButton* pushButton(QGraphicsItem* parent, QPointF at, const char* name)
+{
+    auto* button = new platform::PushButton(kPushSize, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setPos(at);
+    return button;
+}
+
+SymbolButton* symbolButton(SymbolButton::Symbol symbol, QSizeF size, QGraphicsItem* parent, QPointF at,
+                           const char* name)
+{
+    auto* button = new SymbolButton(symbol, size, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setPos(at);
+    return button;
+}
+
+// The line of a slider: a thin track, taking input over the ball's height
+// so that a press beside the track still counts.
+class SliderTrack : public platform::PictureButton
+{
+public:
+    SliderTrack(qreal width, QGraphicsItem* parent) : PictureButton(QString(), QSizeF(width, 2 * kBallRadius), parent)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kTrack);
+        const QSizeF size = pictureSize();
+        painter->drawRoundedRect(QRectF(0, (size.height() - kTrackThickness) / 2, size.width(), kTrackThickness),
+                                 kTrackThickness / 2, kTrackThickness / 2);
+    }
+};
+
+class SliderBall : public platform::PictureButton
+{
+public:
+    explicit SliderBall(QGraphicsItem* parent)
+        : PictureButton(QString(), QSizeF(2 * kBallRadius, 2 * kBallRadius), parent)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Qt::white, kEdgePen));
+        painter->setBrush(kAccent);
+        painter->drawEllipse(QRectF(QPointF(0, 0), pictureSize()).adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
+
+SymbolButton::SymbolButton(Symbol symbol, QSizeF size, QGraphicsItem* parent)
+    : PictureButton(QString(), size, parent), m_symbol(symbol)
+{
+}
+
+void SymbolButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QRectF face = QRectF(QPointF(0, 0), pictureSize()).adjusted(1, 1, -1, -1);
+    const bool lit = frame() == platform::Frame::Selected;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(lit ? kAccent : kEdge, kEdgePen));
+    painter->setBrush(lit ? kFaceLit : kFace);
+    painter->drawRoundedRect(face, kButtonRadius, kButtonRadius);
+
+    const QPointF c = face.center();
+    const qreal s = std::min(face.width(), face.height()) * 0.22;
+    painter->setPen(Qt::NoPen);
+    switch (m_symbol) {
+    case Symbol::Start: {
+        QPainterPath triangle;
+        triangle.moveTo(c.x() - 0.8 * s, c.y() - s);
+        triangle.lineTo(c.x() + 1.1 * s, c.y());
+        triangle.lineTo(c.x() - 0.8 * s, c.y() + s);
+        triangle.closeSubpath();
+        painter->setBrush(kStartGreen);
+        painter->drawPath(triangle);
+        break;
+    }
+    case Symbol::Stop:
+        painter->setBrush(kStopRed);
+        painter->drawRoundedRect(QRectF(c.x() - 0.9 * s, c.y() - 0.9 * s, 1.8 * s, 1.8 * s), 2, 2);
+        break;
+    case Symbol::Minus:
+    case Symbol::Plus: {
+        const qreal arm = 1.1 * s;
+        const qreal half = 1.5;
+        painter->setBrush(Qt::white);
+        painter->drawRect(QRectF(c.x() - arm, c.y() - half, 2 * arm, 2 * half));
+        if (m_symbol == Symbol::Plus)
+            painter->drawRect(QRectF(c.x() - half, c.y() - arm, 2 * half, 2 * arm));
+        break;
+    }
+    }
+}
+
+Stepper::Stepper(QGraphicsItem* parent)
+    : QGraphicsObject(parent),
+      bmoins(new SymbolButton(SymbolButton::Symbol::Minus, QSizeF(kStepButton, kStepButton), this)),
+      bplus(new SymbolButton(SymbolButton::Symbol::Plus, QSizeF(kStepButton, kStepButton), this)),
+      txt(text(this, QPointF(kStepButton, 0), QSizeF(kStepText, kStepButton), kReadoutPixels, Qt::AlignHCenter))
+{
+    bmoins->setObjectName(QStringLiteral("bmoins"));
+    bplus->setObjectName(QStringLiteral("bplus"));
+    bplus->setPos(kStepButton + kStepText, 0);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+QRectF Stepper::boundingRect() const
+{
+    return QRectF(0, 0, 2 * kStepButton + kStepText, kStepButton);
+}
+
+Slider::Slider(qreal lineWidth, QGraphicsItem* parent)
+    : QGraphicsObject(parent), ligneball(new SliderTrack(lineWidth, this)), ball(new SliderBall(this)),
+      m_lineWidth(lineWidth)
+{
+    ligneball->setObjectName(QStringLiteral("ligneball"));
+    ball->setObjectName(QStringLiteral("ball"));
+    ligneball->setPos(kBallRadius, 0);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setBallX(0);
+}
+
+qreal Slider::ballX() const
+{
+    // The ball's centre against the line's centre.
+    return ball->pos().x() + kBallRadius - (kBallRadius + m_lineWidth / 2);
+}
+
+void Slider::setBallX(qreal x)
+{
+    const qreal held = std::clamp(x, -m_lineWidth / 2, m_lineWidth / 2);
+    ball->setPos(m_lineWidth / 2 + held, 0);
+}
+
+QRectF Slider::dragBounds() const
+{
+    return QRectF(0, 0, m_lineWidth, 0);
+}
+
+QRectF Slider::boundingRect() const
+{
+    return QRectF(0, 0, m_lineWidth + 2 * kBallRadius, 2 * kBallRadius);
+}
+
+PianoKey::PianoKey(bool black, QSizeF size, QGraphicsItem* parent)
+    : QGraphicsObject(parent),
+      nom(new platform::TextField(QSizeF(size.width(), kLabelHeight),
+                                  platform::textFormat(black ? kBlackLabelPixels : kWhiteLabelPixels,
+                                                       black ? Qt::white : Qt::black, Qt::AlignHCenter),
+                                  this)),
+      m_size(size), m_black(black)
+{
+    nom->setPos(0, size.height() - kLabelHeight - 2);
+    nom->setVerticallyCentred(true);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void PianoKey::gotoFrame(int frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    update();
+}
+
+QRectF PianoKey::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), m_size);
+}
+
+void PianoKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const bool lit = m_frame == kLit;
+    QColor fill = m_black ? kBlackKey : kWhiteKey;
+    if (lit)
+        fill = m_black ? kBlackKeyLit : kWhiteKeyLit;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(kKeyEdge, 1));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(boundingRect().adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}
+
+PianoOctave::PianoOctave(QGraphicsItem* parent) : QGraphicsObject(parent)
+{
+    // Key k's place: white keys one after another, black keys centred on
+    // the boundary after the white key they follow.
+    constexpr std::array<bool, kKeys> isBlack{false, true, false, true, false, false,
+                                              true, false, true, false, true, false};
+    int white = 0;
+    for (int k = 0; k < kKeys; ++k) {
+        const bool black = isBlack[static_cast<std::size_t>(k)];
+        auto* key = new PianoKey(black, black ? QSizeF(kBlackKeyWidth, kBlackKeyHeight)
+                                              : QSizeF(kWhiteKeyWidth, kKeyHeight),
+                                 this);
+        if (black) {
+            key->setPos(white * kWhiteKeyWidth - kBlackKeyWidth / 2, 0);
+            key->setZValue(1);
+        } else {
+            key->setPos(white * kWhiteKeyWidth, 0);
+            ++white;
+        }
+        m_keys[static_cast<std::size_t>(k)] = key;
+    }
+    TDO = m_keys[0];
+    TDOD = m_keys[1];
+    TRE = m_keys[2];
+    TRED = m_keys[3];
+    TMI = m_keys[4];
+    TFA = m_keys[5];
+    TFAD = m_keys[6];
+    TSOL = m_keys[7];
+    TSOLD = m_keys[8];
+    TLA = m_keys[9];
+    TLAD = m_keys[10];
+    TSI = m_keys[11];
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+QRectF PianoOctave::boundingRect() const
+{
+    return QRectF(0, 0, 7 * kWhiteKeyWidth, kKeyHeight);
+}
+
+NeedleScale::NeedleScale(QGraphicsItem* parent) : QGraphicsObject(parent)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+QRectF NeedleScale::boundingRect() const
+{
+    return QRectF(-kHalfWidth - 2, 0, 2 * kHalfWidth + 4, kHeight);
+}
+
+void NeedleScale::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal mid = kHeight / 2;
+    painter->setPen(QPen(kTrack, 3, Qt::SolidLine, Qt::RoundCap));
+    painter->drawLine(QPointF(-kHalfWidth, mid), QPointF(kHalfWidth, mid));
+    for (qreal x = -kHalfWidth; x <= kHalfWidth; x += kTickStep) {
+        const bool centre = x == 0;
+        const bool end = std::abs(x) == kHalfWidth;
+        const qreal reach = centre ? mid : (end ? mid * 0.8 : mid * 0.35);
+        painter->setPen(QPen(centre ? kInTune : kEdge, centre ? 3 : 2, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(x, mid - reach), QPointF(x, mid + reach));
+    }
+}
+
+Needle::Needle(qreal originX, QGraphicsItem* parent) : QGraphicsObject(parent), m_origin(originX)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setPos(m_origin, pos().y());
+}
+
+void Needle::setNeedleX(int x)
+{
+    m_x = x;
+    setPos(m_origin + x, pos().y());
+}
+
+QRectF Needle::boundingRect() const
+{
+    return QRectF(-kNeedleWidth, -kNeedleOverhang, 2 * kNeedleWidth, NeedleScale::kHeight + 2 * kNeedleOverhang);
+}
+
+void Needle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_x == 0 ? kInTune : kNeedle);
+    painter->drawRoundedRect(QRectF(-kNeedleWidth / 2, -kNeedleOverhang, kNeedleWidth,
+                                    NeedleScale::kHeight + 2 * kNeedleOverhang),
+                             kNeedleWidth / 2, kNeedleWidth / 2);
+}
+
+Backdrop::Backdrop(const QRectF& rect, QGraphicsItem* parent) : QGraphicsObject(parent), m_rect(rect)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->fillRect(m_rect, kBackdrop);
+}
+
+void Backdrop::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    event->accept();
+}
+
+TunerSmall::TunerSmall(QGraphicsItem* parent)
+    : View(QStringLiteral("tunerSmall"), parent),
+      // Readouts, beside the level bar.
+      txtnote(text(this, {kLeft, 88}, {84, 38}, kCaptionPixels)),
+      txtoctave(text(this, {236, 88}, {96, 38}, kCaptionPixels)),
+      txtdisplay(text(this, {kLeft, 512}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
+      txtspectre(caption(this, {kLeft, 656}, {456, 24})),
+      txtecho(caption(this, {200, 580}, {268, 34})),
+      txtfreq(text(this, {kLeft, 128}, {200, 24}, kCaptionPixels)),
+      txtdesfreq(text(this, {kLeft, 152}, {200, 24}, kCaptionPixels)),
+      txtstartstop(caption(this, {kLeft, 296}, {296, 48})),
+      txtoptions(text(this, {kLeft, 348}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
+      txtrefresh(caption(this, {kLeft, 420}, {270, 40})),
+      txtreffreq(caption(this, {kLeft, 376}, {270, 40})),
+      txtlangue(caption(this, {kLeft, 538}, {270, 40})),
+      txtinstrument(caption(this, {kLeft, 464}, {300, 44})),
+      txtfast(text(this, {kLeft, 682}, {92, 30}, kCaptionPixels, Qt::AlignRight)),
+      txtaccurate(text(this, {380, 682}, {96, 30}, kCaptionPixels)),
+      temps(text(this, {98, 88}, {136, 38}, kNotePixels, Qt::AlignLeft, true)),
+      octaveText(text(this, {334, 88}, {100, 38}, kNotePixels, Qt::AlignLeft, true)),
+      mps(text(this, {214, 128}, {222, 24}, kReadoutPixels)),
+      freqRe(text(this, {214, 152}, {222, 24}, kReadoutPixels)),
+      pianoC(new PianoOctave(this)),
+      bstart(symbolButton(SymbolButton::Symbol::Start, kStartStopSize, this, {320, 296}, "bstart")),
+      bstop(symbolButton(SymbolButton::Symbol::Stop, kStartStopSize, this, {320, 296}, "bstop")),
+      fullscreen(pushButton(this, kPushAt, "fullscreen")),
+      basisFreq(new Stepper(this)),
+      refreshRate(new Stepper(this)),
+      instrument(new platform::DropDownBox(QSizeF(136, 40), this)),
+      inter(new platform::DropDownBox(QSizeF(176, 40), this)),
+      dieseBemol(checkBox(this, {kLeft, 580}, "dieseBemol")),
+      dieseBemolText(text(this, {52, 580}, {40, 34}, kSignPixels)),
+      echoSuppr(checkBox(this, {160, 580}, "echoSuppr")),
+      autoMicLevel(checkBox(this, {kLeft, 620}, "autoMicLevel")),
+      gainAutoText(text(this, {52, 620}, {150, 34}, kCaptionPixels)),
+      sliderMicGain(new Slider(220, this)),
+      accuracy(new Slider(232, this))
+{
+    pianoC->setObjectName(QStringLiteral("pianoC"));
+    pianoC->setPos((platform::Stage::kWidth - pianoC->boundingRect().width()) / 2, 178);
+    basisFreq->setObjectName(QStringLiteral("basisFreq"));
+    basisFreq->setPos(296, 376);
+    refreshRate->setObjectName(QStringLiteral("refreshRate"));
+    refreshRate->setPos(296, 420);
+    instrument->setObjectName(QStringLiteral("instrument"));
+    instrument->setPos(332, 466);
+    inter->setObjectName(QStringLiteral("inter"));
+    inter->setPos(292, 538);
+    sliderMicGain->setObjectName(QStringLiteral("sliderMicGain"));
+    sliderMicGain->setPos(210, 624);
+    accuracy->setObjectName(QStringLiteral("accuracy"));
+    accuracy->setPos(112, 684);
+    fullscreen->setTextFormat(platform::textFormat(kButtonPixels, Qt::white));
+
+    instrument->setRows({{QStringLiteral("C"), QStringLiteral("C")},
+                         {QStringLiteral("D"), QStringLiteral("D")},
+                         {QStringLiteral("Eb"), QStringLiteral("Eb")},
+                         {QStringLiteral("F"), QStringLiteral("F")},
+                         {QStringLiteral("G"), QStringLiteral("G")},
+                         {QStringLiteral("A"), QStringLiteral("A")},
+                         {QStringLiteral("Bb"), QStringLiteral("Bb")}});
+    // The naming systems in their own words, whatever the UI language.
+    inter->setRows({{QStringLiteral("Do Ré Mi"), QStringLiteral("0")},
+                    {QStringLiteral("C D E"), QStringLiteral("1")},
+                    {QStringLiteral("C D E (H)"), QStringLiteral("2")},
+                    {QStringLiteral("До Ре Ми"), QStringLiteral("3")}});
+}
+
+TunerBig::TunerBig(QGraphicsItem* parent)
+    : View(QStringLiteral("tunerBig"), parent),
+      backdrop(new Backdrop(QRectF(0, kBigTop, platform::Stage::kWidth, platform::Stage::kHeight - kBigTop), this)),
+      txtreffreq(caption(this, {20, 96}, {290, 40})),
+      txtbasisFreq(text(this, {310, 96}, {150, 40}, kNeighbourPixels - 6, Qt::AlignRight, true)),
+      temps(text(this, {0, 160}, {platform::Stage::kWidth, 130}, kBigNotePixels, Qt::AlignHCenter, true)),
+      temps2(text(this, {170, 326}, {140, 50}, kNeighbourPixels, Qt::AlignHCenter, true, kAccent)),
+      noteprec(text(this, {20, 326}, {140, 50}, kNeighbourPixels, Qt::AlignLeft, false, kHeading)),
+      notesuiv(text(this, {320, 326}, {140, 50}, kNeighbourPixels, Qt::AlignRight, false, kHeading)),
+      barre(new NeedleScale(this)),
+      cursor(new Needle(kScaleCentreX, this)),
+      bstart(symbolButton(SymbolButton::Symbol::Start, QSizeF(160, 56), this, {160, 530}, "bstart")),
+      bstop(symbolButton(SymbolButton::Symbol::Stop, QSizeF(160, 56), this, {160, 530}, "bstop")),
+      quitfullscreen(pushButton(this, kPushAt, "quitfullscreen"))
+{
+    barre->setObjectName(QStringLiteral("barre"));
+    barre->setPos(kScaleCentreX, kScaleTop);
+    cursor->setObjectName(QStringLiteral("cursor"));
+    cursor->setPos(kScaleCentreX, kScaleTop);
+    cursor->setZValue(1);
+    quitfullscreen->setTextFormat(platform::textFormat(kButtonPixels, Qt::white));
+}
+
+} // namespace tuner
