@@ -3,6 +3,7 @@
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sound/SynthEngine.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
@@ -29,7 +30,8 @@ constexpr QPointF kProjectionCentre{275, 200};
 
 } // namespace
 
-Quavorel::Quavorel(platform::Stage& stage, platform::Runtime& runtime, QObject* parent)
+Quavorel::Quavorel(platform::Stage& stage, platform::Runtime& runtime, platform::SynthEngine& driver,
+                   QObject* parent)
     : QObject(parent), m_stage(stage), m_runtime(runtime)
 {
     // The main view's content: every screen's views, hidden until shown.
@@ -52,6 +54,7 @@ Quavorel::Quavorel(platform::Stage& stage, platform::Runtime& runtime, QObject* 
     cbFmtptt = platform::textFormat(kSmallText, Qt::black);
 
     facteur = kSampleRate / resolution;
+    _driver = &driver;
 
     createNotes(La440);
     read_config();
@@ -267,7 +270,7 @@ void Quavorel::onDeactivate()
     if (currentModule == QLatin1String("metronom")) {
         penduleStop();
     } else if (currentModule == QLatin1String("harmonica")) {
-        // The synthesizer falls silent here once the sound layer is wired.
+        _driver->stopOutput();
         m_runtime.setFrameRate(StandardRate);
     }
 }

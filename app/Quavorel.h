@@ -25,12 +25,12 @@
 #include <vector>
 
 class FrequencyEstimator;
-class SynthEngine;
 class HomeView;
 class ModuleBar;
 class PageView;
 
 namespace platform {
+class SynthEngine;
 class DrawingLayer;
 class DropDownBox;
 class MicrophoneInput;
@@ -59,7 +59,10 @@ class Quavorel : public QObject
     Q_OBJECT
 
 public:
-    Quavorel(platform::Stage& stage, platform::Runtime& runtime, QObject* parent = nullptr);
+    // The synthesizer is made once by the caller, with 2048-frame blocks
+    // and two channels, and outlives the controller.
+    Quavorel(platform::Stage& stage, platform::Runtime& runtime, platform::SynthEngine& driver,
+             QObject* parent = nullptr);
     ~Quavorel() override;
 
     platform::Stage& stage() const { return m_stage; }
@@ -72,7 +75,7 @@ public:
     int StandardRate = 25;
     int HighRate = 30;
     bool ordinateur = false;
-    SynthEngine* _driver = nullptr;
+    platform::SynthEngine* _driver = nullptr;
     int i = 0;
     int j = 0;
     int k = 0;

@@ -1,6 +1,8 @@
 #include "app/Quavorel.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sound/SampleOutput.h"
+#include "platform/sound/SynthEngine.h"
 #include "platform/stage/Stage.h"
 
 #include <QApplication>
@@ -38,11 +40,17 @@ int main(int argc, char** argv)
 
     platform::Runtime runtime;
     platform::Stage stage;
-    Quavorel quavorel(stage, runtime);
+    // Starts loading the SoundFont in the background at once.
+    const std::unique_ptr<platform::SynthEngine> synth =
+        platform::createSynthEngine({.blockFrames = platform::kBlockFrames, .channels = platform::kStereoChannels, .soundFontPath = {}});
+    Quavorel quavorel(stage, runtime, *synth);
 
     QObject::connect(&stage, &platform::Stage::firstFramePainted, &stage,
                      [] { qCDebug(lcStartup) << "first frame painted after" << platform::clockMs() << "ms"; });
     stage.resize(initialWindowSize());
     stage.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Lets the sound server close its streams before the process goes.
+    platform::settleSoundOutputs();
+    return status;
 }

@@ -125,23 +125,26 @@ TEST_F(ControllerTest, DeactivationStopsMetronomeAndHarmonicaOnly)
         int screen;
         QStringList steps;
         int frameRateAfter;
+        bool synthStopped;
     };
     const Case cases[] = {
-        {3, list({"onDeactivate", "penduleStop"}), 12},
-        {4, list({"onDeactivate"}), 25},
-        {1, list({"onDeactivate"}), 12},
-        {0, list({"onDeactivate"}), 12},
+        {3, list({"onDeactivate", "penduleStop"}), 12, false},
+        {4, list({"onDeactivate"}), 25, true},
+        {1, list({"onDeactivate"}), 12, false},
+        {0, list({"onDeactivate"}), 12, false},
     };
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         show(c.screen);
         runtime.setFrameRate(12);
+        synth.calls.clear();
         Q_EMIT runtime.appDeactivated();
         Q_EMIT runtime.appActivated();
         settle();
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(runtime.frameRate(), c.frameRateAfter);
+        EXPECT_EQ(synth.calls.contains(QStringLiteral("stopOutput")), c.synthStopped);
         EXPECT_EQ(runtime.exits, 0);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FakeSynthEngine.h"
 #include "app/Quavorel.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
@@ -55,7 +56,7 @@ protected:
             QFile::copy(QStringLiteral(QUAVOREL_SOURCE_DIR "/tests/app/rules/data/accepted.xml"),
                         documents.filePath(QStringLiteral("config/Quavorel.xml")));
         }
-        q = std::make_unique<Quavorel>(stage, runtime);
+        q = std::make_unique<Quavorel>(stage, runtime, synth);
         QObject::connect(q.get(), &Quavorel::stepped, q.get(), [this](const QString& step) { steps << step; });
         if (!stage.isVisible()) {
             stage.resize(platform::Stage::kWidth, platform::Stage::kHeight);
@@ -97,6 +98,7 @@ protected:
     QTemporaryDir documents;
     bool acceptedUserCopy = true;
     FakeRuntime runtime;
+    FakeSynthEngine synth;
     platform::Stage stage;
     std::unique_ptr<Quavorel> q;
     QStringList steps;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FakeSynthEngine.h"
 #include "app/Quavorel.h"
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/runtime/Files.h"
@@ -85,7 +86,7 @@ protected:
         user.write(text.toUtf8());
         user.close();
 
-        q = std::make_unique<Quavorel>(stage, runtime);
+        q = std::make_unique<Quavorel>(stage, runtime, synth);
         QObject::connect(q.get(), &Quavorel::stepped, q.get(), [this](const QString& step) { steps << step; });
         q->defaultMicrophone = [this]() -> std::unique_ptr<platform::MicrophoneInput> {
             ++micRequests;
@@ -167,6 +168,7 @@ protected:
 
     QTemporaryDir documents;
     FakeRuntime runtime;
+    FakeSynthEngine synth;
     platform::Stage stage;
     std::unique_ptr<Quavorel> q;
     QStringList steps;
