@@ -105,6 +105,9 @@ private:
     int m_blockUsed = kBlockFrames;
     std::int64_t m_generated = 0;
     std::int64_t m_written = 0;
+    // Frames written before the sink now open started; its played clock
+    // counts from there.
+    std::int64_t m_sinkBase = 0;
     std::int64_t m_lastWatched = 0;
     int m_stalled = 0;
     bool m_warnedThread = false;
@@ -171,6 +174,7 @@ bool QtSampleOutput::openSink()
         return false;
     }
     m_sink = std::make_unique<QAudioSink>(device, format);
+    m_sinkBase = m_written;
     g_sinkOpened = true;
     m_sink->setBufferSize(m_bufferBytes);
     QObject::connect(m_sink.get(), &QAudioSink::stateChanged, [this](QAudio::State state) {
@@ -274,7 +278,8 @@ std::int64_t QtSampleOutput::framesPlayed() const
             return m_written;
         return std::clamp<std::int64_t>(silentDue(), 0, m_written);
     }
-    const std::int64_t played = m_sink->processedUSecs() * kSampleRate / kMicrosecondsPerSecond;
+    const std::int64_t played =
+        m_sinkBase + m_sink->processedUSecs() * kSampleRate / kMicrosecondsPerSecond;
     return std::clamp<std::int64_t>(played, 0, m_written);
 }
 
