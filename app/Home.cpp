@@ -5,6 +5,7 @@
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
+#include "platform/stage/Palette.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/TextField.h"
@@ -23,7 +24,6 @@ constexpr int kFirstIconModule = 1;
 constexpr int kLastIconModule = 5;
 constexpr int kAboutIcon = 6;
 constexpr int kDesktopTimerDelay = 30;
-const QColor kSorvaneBlue(0x33, 0x99, 0xFF);
 
 struct Caption
 {
@@ -78,8 +78,7 @@ void Quavorel::init_home()
     runtime().setFrameRate(StandardRate);
 
     moduleBar->titreC->hide();
-    for (platform::View* view : {tunerSmall, tunerBig, geneSmall, geneBig, metroSmall, harmoSmall, harmoBig,
-                                 circleSmall, globz, globzVesquel, globzTuner, globzGene, globzMetro, globzHarmo})
+    for (platform::View* view : moduleViews())
         view->hide();
     moduleBar->module->hide();
     acceptB->hide();
@@ -101,7 +100,7 @@ void Quavorel::init_home()
 
     accueilC->version->setText(QStringLiteral("Sorvane version ") + versionNum);
     accueilC->version2->setText(QStringLiteral("Sorvane"));
-    accueilC->version2->setTextColor(kSorvaneBlue);
+    accueilC->version2->setTextColor(platform::kAccentColour);
     accueilC->update->setText(QString());
 
     for (int k = kFirstIconModule; k <= kLastIconModule; ++k)
@@ -118,9 +117,7 @@ void Quavorel::init_home()
 
     attach(accueilC->b_close, &platform::PictureButton::released, this, &Quavorel::app_close_up);
 
-    attach(&stage(), &platform::Stage::keyDown, this, &Quavorel::_onKeyDown);
-    attach(&stage(), &platform::Stage::focusOut, this, &Quavorel::stageFocusListenerOut);
-    attach(&stage(), &platform::Stage::focusIn, this, &Quavorel::stageFocusListenerIn);
+    listenToWindowKeys();
 
     attach(moduleBar->aideC, &platform::PictureButton::pressed, this, &Quavorel::onHelp);
     attach(accueilC->logoC, &platform::PictureButton::pressed, this, &Quavorel::onHelp);
@@ -130,6 +127,13 @@ void Quavorel::init_home()
 
     attach(&runtime(), &platform::Runtime::appActivated, this, &Quavorel::onActivate);
     attach(&runtime(), &platform::Runtime::appDeactivated, this, &Quavorel::onDeactivate);
+}
+
+void Quavorel::listenToWindowKeys()
+{
+    attach(&stage(), &platform::Stage::keyDown, this, &Quavorel::_onKeyDown);
+    attach(&stage(), &platform::Stage::focusOut, this, &Quavorel::stageFocusListenerOut);
+    attach(&stage(), &platform::Stage::focusIn, this, &Quavorel::stageFocusListenerIn);
 }
 
 void Quavorel::stop_vesquel()
@@ -215,9 +219,7 @@ void Quavorel::init_module()
     attach(box, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
     box->setSelectedIndex(moduleIndex);
 
-    attach(&stage(), &platform::Stage::keyDown, this, &Quavorel::_onKeyDown);
-    attach(&stage(), &platform::Stage::focusOut, this, &Quavorel::stageFocusListenerOut);
-    attach(&stage(), &platform::Stage::focusIn, this, &Quavorel::stageFocusListenerIn);
+    listenToWindowKeys();
 
     attach(moduleBar->aideC, &platform::PictureButton::pressed, this, &Quavorel::onHelp);
     attach(moduleBar->logoSmallC, &platform::PictureButton::pressed, this, &Quavorel::onHelp);

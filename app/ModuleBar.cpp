@@ -2,6 +2,7 @@
 
 #include "platform/stage/DrawingLayer.h"
 #include "platform/stage/DropDownBox.h"
+#include "platform/stage/Palette.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/View.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr qreal kStripHeight = 80;
 constexpr qreal kAccentHeight = 2;
 const QColor kStripColour(0x18, 0x22, 0x2E);
-const QColor kAccentColour(0x33, 0x99, 0xFF);
 constexpr QPointF kModuleAt{12, 15};
 constexpr QSizeF kModuleSize{250, 50};
 constexpr QPointF kLogoAt{276, 10};
@@ -31,7 +31,8 @@ ModuleBar::ModuleBar(platform::Stage& stage)
 {
     auto* strip = new platform::DrawingLayer(QSizeF(platform::Stage::kWidth, kStripHeight), titreC);
     strip->fillRect(QRectF(0, 0, platform::Stage::kWidth, kStripHeight), kStripColour);
-    strip->fillRect(QRectF(0, kStripHeight - kAccentHeight, platform::Stage::kWidth, kAccentHeight), kAccentColour);
+    strip->fillRect(QRectF(0, kStripHeight - kAccentHeight, platform::Stage::kWidth, kAccentHeight),
+                    platform::kAccentColour);
 
     module->setObjectName(QStringLiteral("module"));
     aideC->setObjectName(QStringLiteral("aideC"));

@@ -1,5 +1,6 @@
 #include "app/PageViews.h"
 
+#include "platform/stage/Palette.h"
 #include "platform/stage/TextFormat.h"
 
 #include <QFile>
@@ -10,14 +11,13 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcPages, "quavorel.pages")
+Q_LOGGING_CATEGORY(lcPages, "quavorel.pages", QtWarningMsg)
 
 namespace {
 
 constexpr int kBodyPixelSize = 18;
 constexpr qreal kTextMargin = 16;
 const QColor kPageColour(0x12, 0x1A, 0x24);
-const QColor kPageEdge(0x33, 0x99, 0xFF);
 
 QString pageResource(const QString& name)
 {
@@ -116,7 +116,7 @@ void PageView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
 {
     const QRectF page = boundingRect();
     painter->fillRect(page, kPageColour);
-    painter->setPen(QPen(kPageEdge, 1));
+    painter->setPen(QPen(platform::kAccentColour, 1));
     painter->drawRect(page.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

@@ -12,7 +12,10 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPickLists, "quavorel.picklists")
+#include <initializer_list>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcPickLists, "quavorel.picklists", QtWarningMsg)
 
 using platform::attach;
 using platform::detach;
@@ -61,6 +64,23 @@ bool hasRow(const Rows& rows, int row)
     return row >= 0 && row < rows.size();
 }
 
+using Opener = void (Quavorel::*)();
+
+// A locked button opens nothing until a choice or the close button unlocks
+// it, or its module's next entry connects it again.
+void lockButtons(const Quavorel* q, bool locked,
+                 std::initializer_list<std::pair<platform::PictureButton*, Opener>> buttons)
+{
+    for (const auto& [button, opener] : buttons) {
+        if (!button)
+            continue;
+        if (locked)
+            detach(button, &platform::PictureButton::released, q, opener);
+        else
+            attach(button, &platform::PictureButton::released, q, opener);
+    }
+}
+
 } // namespace
 
 platform::ListKit& Quavorel::listKit()
@@ -79,27 +99,27 @@ platform::View* Quavorel::listContainer(PickListId list) const
 // container left behind at every opening would pile up over the screens.
 platform::ListView* Quavorel::openPickList(PickListId list)
 {
-    const auto& spec = pickList(list);
-    note(QStringLiteral("open ") + spec.container.toString());
+    const auto& entry = pickList(list);
+    note(QStringLiteral("open ") + entry.container.toString());
     std::unique_ptr<platform::View>& container = m_listContainers[static_cast<std::size_t>(list)];
     if (!container)
-        container = std::make_unique<platform::View>(spec.container.toString());
+        container = std::make_unique<platform::View>(entry.container.toString());
     // The other lists' screens go with this opening; so do their containers.
     for (const std::unique_ptr<platform::View>& other : m_listContainers)
         if (other && other != container)
             other->hide();
-    stage().place(container.get(), spec.x, spec.y);
+    stage().place(container.get(), entry.x, entry.y);
     container->setZValue(kListDepth);
     container->show();
 
-    listKit().createScreen(container.get(), *spec.layout, spec.width, spec.height);
-    platform::NavigationView* navigation = listKit().lookupNavigation(spec.layout->id);
-    platform::ListView* view = listKit().lookupList(spec.layout->content->id);
+    listKit().createScreen(container.get(), *entry.layout, entry.width, entry.height);
+    platform::NavigationView* navigation = listKit().lookupNavigation(entry.layout->id);
+    platform::ListView* view = listKit().lookupList(entry.layout->content->id);
     if (!navigation || !view)
         return nullptr;
 
-    navigation->setTitle(spec.title.toString());
-    if (spec.closeButton) {
+    navigation->setTitle(entry.title.toString());
+    if (entry.closeButton) {
         navigation->setCloseButton(true, kCloseCaption.toString());
         connect(navigation, &platform::NavigationView::closeClicked, this, [this, list] { listClosed(list); });
     } else {
@@ -110,11 +130,16 @@ platform::ListView* Quavorel::openPickList(PickListId list)
     return view;
 }
 
-void Quavorel::finishPickList(PickListId list, platform::ListView* view, int rows)
+template <class Rows>
+void Quavorel::showPickList(PickListId list, const Rows& rows)
 {
-    const auto& spec = pickList(list);
-    view->setViewport(spec.visibleWidth, spec.visibleHeight);
-    if (const std::optional<int> offset = firstScrollOffset(spec, rows))
+    platform::ListView* view = openPickList(list);
+    if (!view)
+        return;
+    view->setItems(rows);
+    const auto& entry = pickList(list);
+    view->setViewport(entry.visibleWidth, entry.visibleHeight);
+    if (const std::optional<int> offset = firstScrollOffset(entry, static_cast<int>(rows.size())))
         view->setScrollOffset(*offset);
     view->relayout();
 }
@@ -172,43 +197,24 @@ void Quavorel::listClosed(PickListId list)
     }
 }
 
-// A locked button opens nothing until a choice or the close button unlocks
-// it, or its module's next entry connects it again.
 void Quavorel::lockInstrumentButtons(bool locked)
 {
-    for (auto [button, opener] : {std::pair{b_intrumentCategoryC, &Quavorel::b_intrumentCategoryC_UP},
-                                  std::pair{b_intrumentC, &Quavorel::b_intrument_UP}}) {
-        if (!button)
-            continue;
-        if (locked)
-            detach(button, &platform::PictureButton::released, this, opener);
-        else
-            attach(button, &platform::PictureButton::released, this, opener);
-    }
+    lockButtons(this, locked,
+                {{b_intrumentCategoryC, &Quavorel::b_intrumentCategoryC_UP},
+                 {b_intrumentC, &Quavorel::b_intrument_UP}});
 }
 
 void Quavorel::lockHarmonicaListButtons(bool locked)
 {
-    for (auto [button, opener] : {std::pair{b_list_scale, &Quavorel::b_list_scale_UP},
-                                  std::pair{b_list_groove, &Quavorel::b_list_groove_UP}}) {
-        if (!button)
-            continue;
-        if (locked)
-            detach(button, &platform::PictureButton::released, this, opener);
-        else
-            attach(button, &platform::PictureButton::released, this, opener);
-    }
+    lockButtons(this, locked,
+                {{b_list_scale, &Quavorel::b_list_scale_UP}, {b_list_groove, &Quavorel::b_list_groove_UP}});
 }
 
 // --- The bar list
 
 void Quavorel::b_list_mesureC_UP()
 {
-    platform::ListView* view = openPickList(PickListId::Bar);
-    if (!view)
-        return;
-    view->setItems(mesureC_constantes);
-    finishPickList(PickListId::Bar, view, static_cast<int>(mesureC_constantes.size()));
+    showPickList(PickListId::Bar, mesureC_constantes);
 }
 
 void Quavorel::inputListMesureC_click(int row)
@@ -263,11 +269,7 @@ void Quavorel::b_intrumentCategoryC_UP()
 {
     lockInstrumentButtons(true);
     populateCategories();
-    platform::ListView* view = openPickList(PickListId::Category);
-    if (!view)
-        return;
-    view->setItems(InstrumentCategoryC_constantes);
-    finishPickList(PickListId::Category, view, static_cast<int>(InstrumentCategoryC_constantes.size()));
+    showPickList(PickListId::Category, InstrumentCategoryC_constantes);
 }
 
 void Quavorel::inputListInstrumentCategoryC_click(int row)
@@ -298,11 +300,7 @@ void Quavorel::goCloseInstrumentCategoryC()
 void Quavorel::b_intrument_UP()
 {
     lockInstrumentButtons(true);
-    platform::ListView* view = openPickList(PickListId::Voice);
-    if (!view)
-        return;
-    view->setItems(InstrumentC_constantes);
-    finishPickList(PickListId::Voice, view, static_cast<int>(InstrumentC_constantes.size()));
+    showPickList(PickListId::Voice, InstrumentC_constantes);
 }
 
 void Quavorel::inputListInstrumentC_click(int row)
@@ -329,11 +327,7 @@ void Quavorel::b_list_scale_UP()
 {
     harmoScaleStop();
     lockHarmonicaListButtons(true);
-    platform::ListView* view = openPickList(PickListId::Scale);
-    if (!view)
-        return;
-    view->setItems(ScaleC_constantes);
-    finishPickList(PickListId::Scale, view, static_cast<int>(ScaleC_constantes.size()));
+    showPickList(PickListId::Scale, ScaleC_constantes);
 }
 
 void Quavorel::inputlistScaleC_click(int row)
@@ -359,11 +353,7 @@ void Quavorel::b_list_groove_UP()
 {
     harmoScaleStop();
     lockHarmonicaListButtons(true);
-    platform::ListView* view = openPickList(PickListId::Groove);
-    if (!view)
-        return;
-    view->setItems(GrooveC_constantes);
-    finishPickList(PickListId::Groove, view, static_cast<int>(GrooveC_constantes.size()));
+    showPickList(PickListId::Groove, GrooveC_constantes);
 }
 
 void Quavorel::inputlistGrooveC_click(int row)
@@ -392,11 +382,7 @@ void Quavorel::openModuleList()
     // On the terms page the list would lead past the terms.
     if (currentModule == QLatin1String("helpLicense"))
         return;
-    platform::ListView* view = openPickList(PickListId::Module);
-    if (!view)
-        return;
-    view->setItems(list_menu);
-    finishPickList(PickListId::Module, view, static_cast<int>(list_menu.size()));
+    showPickList(PickListId::Module, list_menu);
 }
 
 void Quavorel::inputListMenu_click(int row)

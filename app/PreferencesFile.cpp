@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-Q_LOGGING_CATEGORY(lcPreferences, "quavorel.prefs")
+Q_LOGGING_CATEGORY(lcPreferences, "quavorel.prefs", QtWarningMsg)
 
 namespace {
 

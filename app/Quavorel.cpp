@@ -10,17 +10,17 @@
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/View.h"
+#include "tuner/TunerViews.h"
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcScreens, "quavorel.screens")
+Q_LOGGING_CATEGORY(lcScreens, "quavorel.screens", QtWarningMsg)
 
 using platform::attach;
 using platform::detach;
 
 namespace {
 
-constexpr double kSampleRate = 44100.0;
 constexpr int kLargeText = 26;
 constexpr int kSmallText = 18;
 
@@ -53,7 +53,6 @@ Quavorel::Quavorel(platform::Stage& stage, platform::Runtime& runtime, platform:
     textFormatBLANCptt = platform::textFormat(kSmallText, Qt::white);
     cbFmtptt = platform::textFormat(kSmallText, Qt::black);
 
-    facteur = kSampleRate / resolution;
     _driver = &driver;
 
     createNotes(La440);
@@ -72,9 +71,8 @@ Quavorel::~Quavorel()
     delete moduleBar->aideC;
     delete moduleBar->logoSmallC;
     delete moduleBar;
-    for (platform::View* view : {static_cast<platform::View*>(accueilC), globz, globzVesquel, globzTuner, globzGene,
-                                 globzMetro, globzHarmo, tunerSmall, tunerBig, geneSmall, geneBig, metroSmall,
-                                 harmoSmall, harmoBig, circleSmall})
+    delete accueilC;
+    for (platform::View* view : moduleViews())
         delete view;
     delete acceptB;
     delete denyB;
@@ -92,6 +90,12 @@ platform::View* Quavorel::screenView(const QString& name)
     m_stage.place(view, 0, 0);
     view->hide();
     return view;
+}
+
+std::vector<platform::View*> Quavorel::moduleViews() const
+{
+    return {tunerSmall, tunerBig, geneSmall, geneBig, metroSmall, harmoSmall, harmoBig, circleSmall,
+            globz, globzVesquel, globzTuner, globzGene, globzMetro, globzHarmo};
 }
 
 platform::View* Quavorel::pageFor(const QString& id) const

@@ -10,6 +10,7 @@
 #include "platform/sound/VoiceBank.h"
 #include "platform/stage/TextFormat.h"
 #include "platform/stage/View.h"
+#include "tuner/Estimation.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,7 +25,6 @@
 #include <optional>
 #include <vector>
 
-class FrequencyEstimator;
 class HomeView;
 class ModuleBar;
 class PageView;
@@ -237,17 +237,13 @@ public:
 
     // --- Tuner: screen and displays (tuner/Tuner.cpp), capture and analysis
     //     (tuner/Analysis.cpp), settings (tuner/TunerSettings.cpp)
-    platform::View* tunerSmall = nullptr;
-    platform::View* tunerBig = nullptr;
-    // The same two views with their controls.
-    tuner::TunerSmall* tunerScreen = nullptr;
-    tuner::TunerBig* tunerFull = nullptr;
+    tuner::TunerSmall* tunerSmall = nullptr;
+    tuner::TunerBig* tunerBig = nullptr;
     int resolution = 1 << static_cast<int>(accuracyFFT);
     double facteur = 0;
     // The analysis block `source`, the transform `fft`, the intensities `u`
     // and the head of their descending order `t`[0], for N = resolution.
-    // Shared only so that it can be held here by its declaration alone.
-    std::shared_ptr<FrequencyEstimator> analysis;
+    FrequencyEstimator analysis{resolution};
     double maFreq = 0;
     std::vector<float> _buffer;
     // The microphone Start opened, owned here; none without a device.
@@ -306,6 +302,8 @@ public:
     void accuracy_change();
     // The note text of a row in the naming in use.
     QString tunerNoteText(int row) const;
+    // Every readout of both views blank, as with no note.
+    void clearTunerReadouts();
     // Analysis delay max(50, refreshRateS); level delay the shorter of that
     // and one block.
     void applyTimerRules();
@@ -358,16 +356,23 @@ private:
     void note(const QString& step);
     void leaveShownScreen();
     void backKey();
+    // The window's key handler, and the focus listeners that detach and
+    // attach it again.
+    void listenToWindowKeys();
     void openModuleList();
     void fillModuleBox();
     platform::View* pageFor(const QString& id) const;
     platform::View* screenView(const QString& name);
+    // Every module screen's and page's view: all hidden on the home screen.
+    std::vector<platform::View*> moduleViews() const;
     void buildPageViews();
     platform::View* placePage(PageView* page);
     platform::View* draggedPage() const;
     double dragMargin() const;
     platform::ListView* openPickList(PickListId list);
-    void finishPickList(PickListId list, platform::ListView* view, int rows);
+    // Opens the list with these rows, scrolled to its first offset.
+    template <class Rows>
+    void showPickList(PickListId list, const Rows& rows);
     void hidePickList(PickListId list);
     void listChosen(PickListId list, int row);
     void listClosed(PickListId list);

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcStartup, "quavorel.startup")
+Q_LOGGING_CATEGORY(lcStartup, "quavorel.startup", QtWarningMsg)
 
 namespace {
 
@@ -41,8 +41,8 @@ int main(int argc, char** argv)
     platform::Runtime runtime;
     platform::Stage stage;
     // Starts loading the SoundFont in the background at once.
-    const std::unique_ptr<platform::SynthEngine> synth =
-        platform::createSynthEngine({.blockFrames = platform::kBlockFrames, .channels = platform::kStereoChannels, .soundFontPath = {}});
+    const std::unique_ptr<platform::SynthEngine> synth = platform::createSynthEngine(
+        {.blockFrames = platform::kBlockFrames, .channels = platform::kStereoChannels, .soundFontPath = {}});
     Quavorel quavorel(stage, runtime, *synth);
 
     QObject::connect(&stage, &platform::Stage::firstFramePainted, &stage,

@@ -3,6 +3,7 @@
 // (setData and calcDCT), timed in turn within each iteration; the counters
 // give the medians and their ratio.
 
+#include "bench/BenchSupport.h"
 #include "tuner/Estimation.h"
 
 #include <benchmark/benchmark.h>
@@ -15,20 +16,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kBits = 16;
 
-double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
+using bench::Clock;
+using bench::median;
+using bench::microseconds;
 
 NoteTable noteTable()
 {
@@ -44,7 +36,7 @@ std::vector<float> capturedBlock(int n)
 {
     std::vector<float> block(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const double t = i / kSampleRate;
+        const double t = static_cast<double>(i) / platform::kSampleRate;
         block[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * 440 * t) +
                                                                 0.1 * std::sin(2 * std::numbers::pi * 880 * t) +
                                                                 0.01 * ((i * 7919) % 1000 / 500.0 - 1.0));
@@ -66,8 +58,11 @@ void AnalysisTickOverTransform(benchmark::State& state)
     int row = -1;
     for (auto _ : state) {
         const auto start = Clock::now();
-        row = estimator.analyse(captured, notes).row;
-        benchmark::DoNotOptimize(row);
+        // Through a constant: handed to DoNotOptimize, which may change it,
+        // the variable itself came back undefined with GCC.
+        const int found = estimator.analyse(captured, notes).row;
+        benchmark::DoNotOptimize(found);
+        row = found;
         const auto middle = Clock::now();
         fft.setData(block).calcDCT();
         benchmark::DoNotOptimize(fft.re.data());

@@ -4,6 +4,8 @@
 // ratio. The FFT_Ketra time includes setData, the copy into its block that
 // the tuner's chain makes on every tick.
 
+#include "bench/BenchSupport.h"
+#include "platform/runtime/SampleRate.h"
 #include "utils/FFT_Ketra.h"
 
 #include <benchmark/benchmark.h>
@@ -17,25 +19,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
+using bench::Clock;
+using bench::median;
+using bench::microseconds;
 
 // A tone with a few partials and a little deterministic hiss.
 std::vector<double> testBlock(int n)
 {
     std::vector<double> block(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const double t = i / 44100.0;
+        const double t = static_cast<double>(i) / platform::kSampleRate;
         block[static_cast<std::size_t>(i)] = 0.4 * std::sin(2 * std::numbers::pi * 440 * t) +
                                              0.1 * std::sin(2 * std::numbers::pi * 880 * t) +
                                              0.01 * ((i * 7919) % 1000 / 500.0 - 1.0);

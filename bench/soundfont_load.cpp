@@ -1,12 +1,12 @@
 // SoundFont load time (the engine's background load, from construction
 // until the synthesizer is ready) and the resident memory it adds.
 
+#include "bench/BenchSupport.h"
 #include "platform/sound/FluidSynthEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -14,9 +14,6 @@
 namespace {
 
 using namespace platform;
-
-const char* const kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
-                                   "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
 
 double residentMegabytes()
 {
@@ -32,7 +29,7 @@ double residentMegabytes()
 void SoundFontLoad(benchmark::State& state)
 {
     SynthEngineOptions options;
-    options.soundFontPath = QString::fromLatin1(kSoundFonts[state.range(0)]);
+    options.soundFontPath = bench::kSoundFonts[static_cast<std::size_t>(state.range(0))];
     if (!QFileInfo(options.soundFontPath).isReadable()) {
         state.SkipWithError("SoundFont not installed");
         return;
@@ -55,13 +52,7 @@ BENCHMARK(SoundFontLoad)->Arg(0)->Arg(1)->ArgName("font")->Unit(benchmark::kMill
 
 } // namespace
 
-// The engine posts its SoundFont to the event thread, which needs an
-// application object.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv);
 }

@@ -1,7 +1,8 @@
 // Time from process start to the first frame on screen: the application
 // is launched headless with a fresh home and XDG folders, and the clock
 // stops at its first-frame line on stderr.
-#include <QCoreApplication>
+#include "bench/BenchSupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -79,9 +80,5 @@ BENCHMARK(BM_StartupToFirstFrame)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv);
 }

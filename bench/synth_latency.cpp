@@ -11,29 +11,28 @@
 //  - loopback_*: captured less played, note by note: the loop-back's own
 //    delay, which says how far the played-position clock can be trusted.
 
+#include "bench/BenchSupport.h"
 #include "platform/sound/FluidSynthEngine.h"
 #include "platform/sound/OfflineRenderer.h"
+#include "tests/support/LoopBackRecorder.h"
 #include "tests/support/PrivatePulse.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QAudioDevice>
-#include <QAudioSource>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
 
 using namespace platform;
 
-const QString kTestSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 constexpr int kNotes = 100;
 constexpr float kThreshold = 1e-3f;
 
@@ -54,28 +53,11 @@ void pump(double ms)
     }
 }
 
-class Capture
+// The left channel of what the loop-back source heard, with the arrival
+// time of each chunk.
+class Capture : public LoopBackRecorder
 {
 public:
-    bool start()
-    {
-        QAudioFormat format;
-        format.setSampleRate(kSampleRate);
-        format.setChannelCount(kStereoChannels);
-        format.setSampleFormat(QAudioFormat::Float);
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
-        if (device.isNull() || !device.isFormatSupported(format))
-            return false;
-        m_source = std::make_unique<QAudioSource>(device, format);
-        m_device = m_source->start();
-        if (m_device == nullptr)
-            return false;
-        QObject::connect(m_device, &QIODevice::readyRead, [this] { read(); });
-        return true;
-    }
-
-    void stop() { m_source->stop(); }
-
     std::int64_t frames() const { return static_cast<std::int64_t>(m_left.size()); }
 
     // The first frame from `from` on above the threshold, or -1.
@@ -99,35 +81,31 @@ public:
         return -1;
     }
 
-private:
-    struct Chunk {
-        std::int64_t end;
-        double arrivedMs;
-    };
-
-    void read()
+protected:
+    void received(std::span<const float> samples) override
     {
-        const QByteArray bytes = m_device->readAll();
-        const auto* s = reinterpret_cast<const float*>(bytes.constData());
-        const qsizetype n = bytes.size() / static_cast<qsizetype>(sizeof(float) * 2);
-        for (qsizetype i = 0; i < n; ++i)
-            m_left.push_back(s[2 * i]);
+        const std::size_t n = samples.size() / kStereoChannels;
+        for (std::size_t i = 0; i < n; ++i)
+            m_left.push_back(samples[kStereoChannels * i]);
         if (n > 0)
             m_chunks.push_back({frames(), nowMs()});
     }
 
-    std::unique_ptr<QAudioSource> m_source;
-    QIODevice* m_device = nullptr;
+private:
+    struct Chunk
+    {
+        std::int64_t end;
+        double arrivedMs;
+    };
+
     std::vector<float> m_left;
     std::vector<Chunk> m_chunks;
 };
 
-double median(std::vector<double> v)
+// −1 for no notes, like worst().
+double median(const std::vector<double>& v)
 {
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.empty() ? -1 : bench::median(v);
 }
 
 double worst(const std::vector<double>& v)

@@ -2,11 +2,11 @@
 // three effect slots, offline on one core. The counter rt_percent is the
 // CPU time spent per second of sound, in percent of one core.
 
+#include "bench/BenchSupport.h"
 #include "platform/sound/OfflineRenderer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <vector>
@@ -17,13 +17,10 @@ using namespace platform;
 
 constexpr int kVoices = 16;
 
-const char* const kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
-                                   "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
-
 // Args: SoundFont index, low-pass engaged (0: open, as the composer sets it).
 void SynthRender(benchmark::State& state)
 {
-    const QString font = QString::fromLatin1(kSoundFonts[state.range(0)]);
+    const QString& font = bench::kSoundFonts[static_cast<std::size_t>(state.range(0))];
     if (!QFileInfo(font).isReadable()) {
         state.SkipWithError("SoundFont not installed");
         return;
@@ -64,13 +61,7 @@ BENCHMARK(SynthRender)
 
 } // namespace
 
-// The engine posts its SoundFont to the event thread, which needs an
-// application object.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv);
 }

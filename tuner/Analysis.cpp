@@ -4,6 +4,8 @@
 #include "platform/stage/DrawingLayer.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
+#include "platform/stage/Palette.h"
+#include "platform/stage/Slider.h"
 #include "platform/stage/Stage.h"
 #include "tuner/Estimation.h"
 #include "tuner/Level.h"
@@ -20,7 +22,7 @@ using platform::detach;
 
 namespace {
 
-const QColor kSpectrumColour(0x33, 0x99, 0xFF);
+const QColor kSpectrumColour = platform::kAccentColour;
 const QColor kMarkerColour(0xFF, 0x00, 0x00);
 const QColor kLevelColour{QRgb(tuner::kLevelBarColour)};
 constexpr int kBarPen = 2;
@@ -126,13 +128,13 @@ void Quavorel::timerMicHandler()
         if (!bar.isEmpty())
             myBar2->fillRect(bar, kLevelColour);
     }
-    if (tunerScreen->autoMicLevel->selected())
+    if (tunerSmall->autoMicLevel->selected())
         adjustMic(mic->gain(), g);
 }
 
 void Quavorel::sliderMicGain_drag()
 {
-    tuner::Slider* slider = tunerScreen->sliderMicGain;
+    platform::Slider* slider = tunerSmall->sliderMicGain;
     m_stage.startDrag(slider->ball, slider->dragBounds());
     attach(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::sliderMicGain_change);
 }
@@ -141,7 +143,7 @@ void Quavorel::sliderMicGain_change()
 {
     m_stage.stopDrag();
     detach(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::sliderMicGain_change);
-    const tuner::Slider* slider = tunerScreen->sliderMicGain;
+    const platform::Slider* slider = tunerSmall->sliderMicGain;
     // Not stored, and the ball stays: the next Start sets level_ini again.
     setGain(tuner::sliderGain(slider->ballX(), slider->lineWidth()));
 }
@@ -151,7 +153,7 @@ void Quavorel::sliderMicGain_change()
 void Quavorel::timerHandler()
 {
     deactiveTouche();
-    const TickResult tick = analysis->analyse(_buffer, notes);
+    const TickResult tick = analysis.analyse(_buffer, notes);
     if (!tick.analysed)
         return;
     maFreq = tick.maFreq;
@@ -166,7 +168,7 @@ void Quavorel::timerHandler()
 
 double Quavorel::detection_FFT()
 {
-    maFreq = analysis->detection_FFT();
+    maFreq = analysis.detection_FFT();
     return maFreq;
 }
 
@@ -177,6 +179,14 @@ int Quavorel::recognize(double f) const
 
 // --- Displays
 
+void Quavorel::clearTunerReadouts()
+{
+    for (platform::TextField* readout : {tunerSmall->mps, tunerSmall->temps, tunerBig->temps, tunerBig->temps2,
+                                         tunerSmall->octaveText, tunerSmall->freqRe, tunerBig->noteprec,
+                                         tunerBig->notesuiv})
+        readout->setText(QString());
+}
+
 QString Quavorel::tunerNoteText(int row) const
 {
     return shownName(notes[static_cast<std::size_t>(row)], international);
@@ -185,7 +195,7 @@ QString Quavorel::tunerNoteText(int row) const
 void Quavorel::deactiveTouche()
 {
     for (int key = 0; key < tuner::PianoOctave::kKeys; ++key)
-        tunerScreen->pianoC->key(key)->gotoFrame(tuner::PianoKey::kUnlit);
+        tunerSmall->pianoC->key(key)->gotoFrame(tuner::PianoKey::kUnlit);
 }
 
 void Quavorel::activeTouche(int row)
@@ -193,35 +203,32 @@ void Quavorel::activeTouche(int row)
     // The key of the row's pitch class, whatever the naming: a non-negative
     // modulus, so A0 (row 0) lights A.
     const int key = (row + kPitchClassOfRow0) % tuner::PianoOctave::kKeys;
-    tunerScreen->pianoC->key(key)->gotoFrame(tuner::PianoKey::kLit);
+    tunerSmall->pianoC->key(key)->gotoFrame(tuner::PianoKey::kLit);
 }
 
 void Quavorel::update_display(int row)
 {
     const int lastRow = static_cast<int>(notes.size()) - 1;
     if (row < kLowestRow || row > lastRow) {
-        for (platform::TextField* readout : {tunerScreen->mps, tunerScreen->temps, tunerFull->temps,
-                                             tunerFull->temps2, tunerFull->noteprec, tunerFull->notesuiv,
-                                             tunerScreen->octaveText, tunerScreen->freqRe})
-            readout->setText(QString());
+        clearTunerReadouts();
         return;
     }
     const NoteEntry& entry = notes[static_cast<std::size_t>(row)];
     activeTouche(row);
     H0 = entry.frequency;
-    tunerScreen->mps->setText(plainNumber(maFreq) + QLatin1Char(' ') + unit);
+    tunerSmall->mps->setText(plainNumber(maFreq) + QLatin1Char(' ') + unit);
     const QString name = tunerNoteText(row);
-    tunerScreen->temps->setText(name);
-    tunerFull->temps->setText(name);
-    tunerFull->temps2->setText(name);
-    tunerScreen->octaveText->setText(QString::number(entry.octave));
-    tunerScreen->freqRe->setText(plainNumber(roundToTenth(entry.frequency)) + QLatin1Char(' ') + unit);
+    tunerSmall->temps->setText(name);
+    tunerBig->temps->setText(name);
+    tunerBig->temps2->setText(name);
+    tunerSmall->octaveText->setText(QString::number(entry.octave));
+    tunerSmall->freqRe->setText(plainNumber(roundToTenth(entry.frequency)) + QLatin1Char(' ') + unit);
     if (!tunerFullScreen)
         return;
     if (row > kLowestRow)
-        tunerFull->noteprec->setText(tunerNoteText(row - 1));
+        tunerBig->noteprec->setText(tunerNoteText(row - 1));
     if (row < lastRow)
-        tunerFull->notesuiv->setText(tunerNoteText(row + 1));
+        tunerBig->notesuiv->setText(tunerNoteText(row + 1));
 
     // The needle: 200 pixels is half-way to the neighbour on that side, in
     // steps of 2; no neighbour on that side leaves it at 0.
@@ -236,16 +243,16 @@ void Quavorel::update_display(int row)
         const double c = roundToTenth(notes[static_cast<std::size_t>(row - 1)].frequency);
         x = -2 * roundHalfUp(200 * (a - maFreq) / (a - c));
     }
-    tunerFull->cursor->setNeedleX(x);
+    tunerBig->cursor->setNeedleX(x);
 }
 
 void Quavorel::trace_spectre()
 {
     myBar3->clear();
-    const std::span<const double> u = analysis->u();
-    const double largest = analysis->largestIntensity();
+    const std::span<const double> u = analysis.u();
+    const double largest = analysis.largestIntensity();
     maxi = largest > 0 ? largest : 1;
-    const int shown = roundHalfUp(kSpectrumSpanHz * resolution / kSampleRate);
+    const int shown = roundHalfUp(kSpectrumSpanHz * resolution / platform::kSampleRate);
     const double pixelsPerValue = static_cast<double>(platform::Stage::kWidth) / shown;
     for (int i = 0; i < shown && i < static_cast<int>(u.size()); ++i) {
         outlineRect(*myBar3, roundHalfUp(i * pixelsPerValue), tuner::kSpectrumBaseline, 1,

@@ -86,9 +86,9 @@ int recognizeNote(const NoteTable& notes, double f)
 
 void PeakPicker::clear()
 {
-    frequencies_.clear();
-    candidates_.clear();
-    largest_ = 0.0;
+    m_frequencies.clear();
+    m_candidates.clear();
+    m_largest = 0.0;
 }
 
 std::span<const double> PeakPicker::pick(std::span<const double> u, double facteur)
@@ -99,77 +99,75 @@ std::span<const double> PeakPicker::pick(std::span<const double> u, double facte
     double threshold = 0.0;
     for (std::size_t i = 0; i < u.size(); ++i) {
         if (u[i] > threshold) {
-            candidates_.push_back({u[i], i});
-            if (u[i] > largest_) {
-                largest_ = u[i];
-                threshold = kPeakThreshold * largest_;
+            m_candidates.push_back({u[i], i});
+            if (u[i] > m_largest) {
+                m_largest = u[i];
+                threshold = kPeakThreshold * m_largest;
             }
         }
     }
-    std::erase_if(candidates_, [threshold](const Candidate& c) { return !(c.value > threshold); });
+    std::erase_if(m_candidates, [threshold](const Candidate& c) { return !(c.value > threshold); });
     // Strongest first; equal values by index, so the first of each run of
     // equal values holds the lowest index with that value.
     const auto stronger = [](const Candidate& a, const Candidate& b) {
         return a.value > b.value || (a.value == b.value && a.index < b.index);
     };
-    const std::size_t taken = std::min(kMaxPeaks, candidates_.size());
-    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(taken),
-                      candidates_.end(), stronger);
+    const std::size_t taken = std::min(kMaxPeaks, m_candidates.size());
+    std::partial_sort(m_candidates.begin(), m_candidates.begin() + static_cast<std::ptrdiff_t>(taken),
+                      m_candidates.end(), stronger);
     std::size_t firstOfRun = 0;
     for (std::size_t c = 0; c < taken; ++c) {
-        if (candidates_[c].value != candidates_[firstOfRun].value)
+        if (m_candidates[c].value != m_candidates[firstOfRun].value)
             firstOfRun = c;
-        frequencies_.push_back(static_cast<double>(candidates_[firstOfRun].index) * facteur);
+        m_frequencies.push_back(static_cast<double>(m_candidates[firstOfRun].index) * facteur);
     }
-    return frequencies_;
+    return m_frequencies;
 }
 
 FrequencyEstimator::FrequencyEstimator(int resolution)
-    : resolution_(0)
-    , facteur_(0.0)
-    , fft_(0)
+    : m_resolution(0), m_facteur(0.0), m_fft(0)
 {
     setResolution(resolution);
 }
 
 void FrequencyEstimator::setResolution(int resolution)
 {
-    resolution_ = std::clamp(resolution, 1 << kMinAnalysisBits, 1 << kMaxAnalysisBits);
-    facteur_ = kSampleRate / resolution_;
-    fft_ = FFT_Ketra(resolution_);
-    source_.assign(static_cast<std::size_t>(resolution_), 0.0);
-    u_.assign(static_cast<std::size_t>(fft_.length()), 0.0);
-    picker_.clear();
+    m_resolution = std::clamp(resolution, 1 << kMinAnalysisBits, 1 << kMaxAnalysisBits);
+    m_facteur = static_cast<double>(platform::kSampleRate) / m_resolution;
+    m_fft = FFT_Ketra(m_resolution);
+    m_source.assign(static_cast<std::size_t>(m_resolution), 0.0);
+    m_u.assign(static_cast<std::size_t>(m_fft.length()), 0.0);
+    m_picker.clear();
 }
 
 void FrequencyEstimator::reset()
 {
-    std::fill(source_.begin(), source_.end(), 0.0);
-    std::fill(u_.begin(), u_.end(), 0.0);
-    picker_.clear();
-    maFreq_ = 0.0;
+    std::fill(m_source.begin(), m_source.end(), 0.0);
+    std::fill(m_u.begin(), m_u.end(), 0.0);
+    m_picker.clear();
+    m_maFreq = 0.0;
 }
 
 TickResult FrequencyEstimator::analyse(std::span<const float> captured, const NoteTable& notes)
 {
-    const std::size_t copied = std::min(source_.size(), captured.size());
+    const std::size_t copied = std::min(m_source.size(), captured.size());
     if (copied == 0)
-        return {false, maFreq_, -1};
+        return {false, m_maFreq, -1};
     // A faulty driver's NaN or infinity would poison every intensity; x − x
     // is 0 exactly for the finite samples, and the test needs no branch.
     const float* __restrict from = captured.data();
-    double* __restrict to = source_.data();
+    double* __restrict to = m_source.data();
     for (std::size_t i = 0; i < copied; ++i) {
         const double x = from[i];
         to[i] = x - x == 0.0 ? x : 0.0;
     }
     detection_FFT();
-    return {true, maFreq_, recognizeNote(notes, maFreq_)};
+    return {true, m_maFreq, recognizeNote(notes, m_maFreq)};
 }
 
 double FrequencyEstimator::detection_FFT()
 {
-    fft_.setData(source_).calcDCT().getIntensityO(u_);
-    maFreq_ = frequencyFromPeaks(picker_.pick(u_, facteur_));
-    return maFreq_;
+    m_fft.setData(m_source).calcDCT().getIntensityO(m_u);
+    m_maFreq = frequencyFromPeaks(m_picker.pick(m_u, m_facteur));
+    return m_maFreq;
 }

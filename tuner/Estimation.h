@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/NoteTable.h"
+#include "platform/runtime/SampleRate.h"
 #include "utils/FFT_Ketra.h"
 
 #include <cstddef>
@@ -15,7 +16,6 @@
 // the resolution is the analysis block's alone, one intensity index being
 // 44,100 / N Hz wide.
 
-inline constexpr double kSampleRate = 44100.0;   // capture rate, samples per second
 inline constexpr int kMinAnalysisBits = 12;      // N = 4096
 inline constexpr int kMaxAnalysisBits = 16;      // N = 65536
 inline constexpr int kDefaultAnalysisBits = 16;  // at start-up, and for an unreadable setting
@@ -56,9 +56,9 @@ public:
     // No peaks, as after an all-zero vector.
     void clear();
 
-    std::span<const double> frequencies() const { return frequencies_; }
+    std::span<const double> frequencies() const { return m_frequencies; }
     // The largest intensity of the last pick (0 for none or all zeros).
-    double largest() const { return largest_; }
+    double largest() const { return m_largest; }
 
 private:
     struct Candidate
@@ -66,9 +66,9 @@ private:
         double value;
         std::size_t index;
     };
-    std::vector<Candidate> candidates_;
-    std::vector<double> frequencies_;
-    double largest_ = 0.0;
+    std::vector<Candidate> m_candidates;
+    std::vector<double> m_frequencies;
+    double m_largest = 0.0;
 };
 
 // What one analysis tick found.
@@ -103,24 +103,24 @@ public:
     // `maFreq`, NaN when the block has no peak (all zeros).
     double detection_FFT();
 
-    int resolution() const { return resolution_; }
+    int resolution() const { return m_resolution; }
     // Width of one intensity index in Hz: 44,100 / N.
-    double facteur() const { return facteur_; }
-    double maFreq() const { return maFreq_; }
-    std::span<const double> source() const { return source_; }
+    double facteur() const { return m_facteur; }
+    double maFreq() const { return m_maFreq; }
+    std::span<const double> source() const { return m_source; }
     // The N/2 intensities of the last analysed block, index i at i·facteur Hz.
-    std::span<const double> u() const { return u_; }
+    std::span<const double> u() const { return m_u; }
     // The largest of them (the head of their descending order).
-    double largestIntensity() const { return picker_.largest(); }
+    double largestIntensity() const { return m_picker.largest(); }
     // The peak frequencies of the last estimate, the strongest first.
-    std::span<const double> peaks() const { return picker_.frequencies(); }
+    std::span<const double> peaks() const { return m_picker.frequencies(); }
 
 private:
-    int resolution_;
-    double facteur_;
-    FFT_Ketra fft_;
-    std::vector<double> source_;
-    std::vector<double> u_;
-    PeakPicker picker_;
-    double maFreq_ = 0.0;
+    int m_resolution;
+    double m_facteur;
+    FFT_Ketra m_fft;
+    std::vector<double> m_source;
+    std::vector<double> m_u;
+    PeakPicker m_picker;
+    double m_maFreq = 0.0;
 };

@@ -7,12 +7,13 @@
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
 #include "platform/stage/Stage.h"
-#include "tuner/Estimation.h"
+#include "platform/stage/SymbolButton.h"
 #include "tuner/TunerViews.h"
 
 #include <QAbstractButton>
 
 #include <array>
+#include <initializer_list>
 
 using platform::attach;
 using platform::detach;
@@ -67,21 +68,49 @@ QString inLanguage(const QString& language, const char16_t* en, const char16_t* 
     return QString::fromUtf16(en);
 }
 
+// What Start and Stop hear on both views: a release acts, the pointer over
+// the button lights it, and the pointer leaving or a release elsewhere puts
+// it out.
+struct ButtonHandlers
+{
+    void (Quavorel::*release)();
+    void (Quavorel::*over)();
+    void (Quavorel::*out)();
+};
+constexpr ButtonHandlers kStartHandlers{&Quavorel::mouseClick_bstart, &Quavorel::bstart_OVER,
+                                        &Quavorel::bstart_RELEASE_OUTSIDE};
+constexpr ButtonHandlers kStopHandlers{&Quavorel::mouseClick_bstop, &Quavorel::bstop_OVER,
+                                       &Quavorel::bstop_RELEASE_OUTSIDE};
+
+void wireButton(const PictureButton* button, const Quavorel* q, const ButtonHandlers& handlers)
+{
+    attach(button, &PictureButton::released, q, handlers.release);
+    attach(button, &PictureButton::over, q, handlers.over);
+    attach(button, &PictureButton::out, q, handlers.out);
+    attach(button, &PictureButton::releasedOutside, q, handlers.out);
+}
+
+void unwireButton(const PictureButton* button, const Quavorel* q, const ButtonHandlers& handlers)
+{
+    detach(button, &PictureButton::released, q, handlers.release);
+    detach(button, &PictureButton::over, q, handlers.over);
+    detach(button, &PictureButton::out, q, handlers.out);
+    detach(button, &PictureButton::releasedOutside, q, handlers.out);
+}
+
 } // namespace
 
 void Quavorel::buildTunerViews()
 {
-    tunerScreen = new tuner::TunerSmall;
-    tunerFull = new tuner::TunerBig;
-    tunerSmall = tunerScreen;
-    tunerBig = tunerFull;
-    for (platform::View* view : {tunerSmall, tunerBig}) {
+    tunerSmall = new tuner::TunerSmall;
+    tunerBig = new tuner::TunerBig;
+    for (platform::View* view : std::initializer_list<platform::View*>{tunerSmall, tunerBig}) {
         m_stage.place(view, 0, 0);
         view->hide();
     }
     tunerBig->setZValue(kBigViewDepth);
     defaultMicrophone = &platform::openDefaultMicrophone;
-    analysis = std::make_shared<FrequencyEstimator>(resolution);
+    facteur = analysis.facteur();
     // The layers belong to the controller; they go with it, off the stage.
     for (platform::DrawingLayer** layer : {&myBar2, &myBar3}) {
         *layer = new platform::DrawingLayer(QSizeF(platform::Stage::kWidth, platform::Stage::kHeight));
@@ -96,43 +125,37 @@ void Quavorel::buildTunerViews()
 void Quavorel::init_tuner()
 {
     note(QStringLiteral("init_tuner"));
-    tunerScreen->show();
+    tunerSmall->show();
     runtime().setFrameRate(StandardRate);
 
     for (const Caption& caption : kCaptions)
-        (tunerScreen->*caption.field)->setText(inLanguage(language, caption.en, caption.fr, caption.de));
-    tunerFull->txtreffreq->setText(tunerScreen->txtreffreq->text());
+        (tunerSmall->*caption.field)->setText(inLanguage(language, caption.en, caption.fr, caption.de));
+    tunerBig->txtreffreq->setText(tunerSmall->txtreffreq->text());
 
-    for (PictureButton* start : {tunerScreen->bstart, tunerFull->bstart}) {
-        attach(start, &PictureButton::released, this, &Quavorel::mouseClick_bstart);
-        attach(start, &PictureButton::over, this, &Quavorel::bstart_OVER);
-        attach(start, &PictureButton::out, this, &Quavorel::bstart_RELEASE_OUTSIDE);
-        attach(start, &PictureButton::releasedOutside, this, &Quavorel::bstart_RELEASE_OUTSIDE);
+    for (PictureButton* start : {tunerSmall->bstart, tunerBig->bstart}) {
+        wireButton(start, this, kStartHandlers);
         start->show();
     }
-    for (PictureButton* stop : {tunerScreen->bstop, tunerFull->bstop}) {
-        attach(stop, &PictureButton::released, this, &Quavorel::mouseClick_bstop);
-        attach(stop, &PictureButton::over, this, &Quavorel::bstop_OVER);
-        attach(stop, &PictureButton::out, this, &Quavorel::bstop_RELEASE_OUTSIDE);
-        attach(stop, &PictureButton::releasedOutside, this, &Quavorel::bstop_RELEASE_OUTSIDE);
+    for (PictureButton* stop : {tunerSmall->bstop, tunerBig->bstop}) {
+        wireButton(stop, this, kStopHandlers);
         stop->hide();
     }
 
-    tunerScreen->fullscreen->setTextFormat(textFormatBLANC);
-    tunerScreen->fullscreen->setLabel(inLanguage(language, u"Full screen", u"Plein écran", u"Vollbild"));
-    tunerFull->quitfullscreen->setTextFormat(textFormatBLANC);
-    tunerFull->quitfullscreen->setLabel(inLanguage(language, u"Close", u"Fermer", u"Schließen"));
+    tunerSmall->fullscreen->setTextFormat(textFormatBLANC);
+    tunerSmall->fullscreen->setLabel(inLanguage(language, u"Full screen", u"Plein écran", u"Vollbild"));
+    tunerBig->quitfullscreen->setTextFormat(textFormatBLANC);
+    tunerBig->quitfullscreen->setLabel(inLanguage(language, u"Close", u"Fermer", u"Schließen"));
     // Both act on the press: the views change under the pointer.
-    attach(tunerScreen->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
-    attach(tunerFull->quitfullscreen->button(), &QAbstractButton::pressed, this,
+    attach(tunerSmall->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
+    attach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
            &Quavorel::mouseClick_quitfullscreen);
-    tunerFull->hide();
+    tunerBig->hide();
 
     setUpTunerSettings();
     init_module();
     reCreateNotes();
     for (int key = 0; key < tuner::PianoOctave::kKeys; ++key)
-        tunerScreen->pianoC->key(key)->nom->setText(tunerNoteText(kFirstPianoRow + key));
+        tunerSmall->pianoC->key(key)->nom->setText(tunerNoteText(kFirstPianoRow + key));
     applyStoredAnalysisSize();
     applyTimerRules();
 }
@@ -144,12 +167,12 @@ void Quavorel::mouseClick_bstart()
     attach(&timerMic, &platform::IntervalTimer::tick, this, &Quavorel::timerMicHandler);
     timer.start();
     timerMic.start();
-    for (tuner::SymbolButton* start : {tunerScreen->bstart, tunerFull->bstart}) {
+    for (platform::SymbolButton* start : {tunerSmall->bstart, tunerBig->bstart}) {
         start->hide();
         start->gotoFrame(Frame::Unselected);
     }
-    tunerScreen->bstop->show();
-    tunerFull->bstop->show();
+    tunerSmall->bstop->show();
+    tunerBig->bstop->show();
 }
 
 void Quavorel::mouseClick_bstop()
@@ -159,51 +182,48 @@ void Quavorel::mouseClick_bstop()
     timer.stop();
     timerMic.stop();
     deactiveTouche();
-    tunerScreen->bstart->show();
-    tunerFull->bstart->show();
-    tunerScreen->bstop->hide();
-    tunerFull->bstop->hide();
-    for (platform::TextField* readout : {tunerScreen->mps, tunerScreen->temps, tunerFull->temps, tunerFull->temps2,
-                                         tunerScreen->octaveText, tunerScreen->freqRe, tunerFull->noteprec,
-                                         tunerFull->notesuiv})
-        readout->setText(QString());
+    tunerSmall->bstart->show();
+    tunerBig->bstart->show();
+    tunerSmall->bstop->hide();
+    tunerBig->bstop->hide();
+    clearTunerReadouts();
     myBar2->clear();
     myBar3->clear();
     _buffer.clear();
-    tunerScreen->bstop->gotoFrame(Frame::Unselected);
-    tunerFull->bstop->gotoFrame(Frame::Unselected);
+    tunerSmall->bstop->gotoFrame(Frame::Unselected);
+    tunerBig->bstop->gotoFrame(Frame::Unselected);
 }
 
 void Quavorel::bstart_OVER()
 {
-    tunerScreen->bstart->gotoFrame(Frame::Selected);
-    tunerFull->bstart->gotoFrame(Frame::Selected);
+    tunerSmall->bstart->gotoFrame(Frame::Selected);
+    tunerBig->bstart->gotoFrame(Frame::Selected);
 }
 
 void Quavorel::bstart_RELEASE_OUTSIDE()
 {
-    tunerScreen->bstart->gotoFrame(Frame::Unselected);
-    tunerFull->bstart->gotoFrame(Frame::Unselected);
+    tunerSmall->bstart->gotoFrame(Frame::Unselected);
+    tunerBig->bstart->gotoFrame(Frame::Unselected);
 }
 
 void Quavorel::bstop_OVER()
 {
-    tunerScreen->bstop->gotoFrame(Frame::Selected);
-    tunerFull->bstop->gotoFrame(Frame::Selected);
+    tunerSmall->bstop->gotoFrame(Frame::Selected);
+    tunerBig->bstop->gotoFrame(Frame::Selected);
 }
 
 void Quavorel::bstop_RELEASE_OUTSIDE()
 {
-    tunerScreen->bstop->gotoFrame(Frame::Unselected);
-    tunerFull->bstop->gotoFrame(Frame::Unselected);
+    tunerSmall->bstop->gotoFrame(Frame::Unselected);
+    tunerBig->bstop->gotoFrame(Frame::Unselected);
 }
 
 void Quavorel::stop_tuner()
 {
     note(QStringLiteral("stop_tuner"));
     _buffer.clear();
-    tunerScreen->instrument->close();
-    tunerScreen->inter->close();
+    tunerSmall->instrument->close();
+    tunerSmall->inter->close();
     unsubscribeMic();
     timer.stop();
     timerMic.stop();
@@ -211,25 +231,17 @@ void Quavorel::stop_tuner()
     myBar3->clear();
     myBar2->clear();
 
-    for (PictureButton* start : {tunerScreen->bstart, tunerFull->bstart}) {
-        detach(start, &PictureButton::released, this, &Quavorel::mouseClick_bstart);
-        detach(start, &PictureButton::over, this, &Quavorel::bstart_OVER);
-        detach(start, &PictureButton::out, this, &Quavorel::bstart_RELEASE_OUTSIDE);
-        detach(start, &PictureButton::releasedOutside, this, &Quavorel::bstart_RELEASE_OUTSIDE);
-    }
-    for (PictureButton* stop : {tunerScreen->bstop, tunerFull->bstop}) {
-        detach(stop, &PictureButton::released, this, &Quavorel::mouseClick_bstop);
-        detach(stop, &PictureButton::over, this, &Quavorel::bstop_OVER);
-        detach(stop, &PictureButton::out, this, &Quavorel::bstop_RELEASE_OUTSIDE);
-        detach(stop, &PictureButton::releasedOutside, this, &Quavorel::bstop_RELEASE_OUTSIDE);
-    }
-    detach(tunerScreen->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
-    detach(tunerFull->quitfullscreen->button(), &QAbstractButton::pressed, this,
+    for (PictureButton* start : {tunerSmall->bstart, tunerBig->bstart})
+        unwireButton(start, this, kStartHandlers);
+    for (PictureButton* stop : {tunerSmall->bstop, tunerBig->bstop})
+        unwireButton(stop, this, kStopHandlers);
+    detach(tunerSmall->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
+    detach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
            &Quavorel::mouseClick_quitfullscreen);
     unwireTunerSettings();
 
-    tunerScreen->hide();
-    tunerFull->hide();
+    tunerSmall->hide();
+    tunerBig->hide();
     tunerFullScreen = false;
     if (quit)
         quitter();
@@ -239,10 +251,10 @@ void Quavorel::stop_tuner()
 void Quavorel::mouseClick_fullscreen()
 {
     if (currentModule == QLatin1String("tuner")) {
-        tunerFull->show();
-        tunerFull->noteprec->setText(QString());
-        tunerFull->notesuiv->setText(QString());
-        attach(tunerFull->quitfullscreen->button(), &QAbstractButton::pressed, this,
+        tunerBig->show();
+        tunerBig->noteprec->setText(QString());
+        tunerBig->notesuiv->setText(QString());
+        attach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = true;
     } else if (currentModule == QLatin1String("harmonica")) {
@@ -255,8 +267,8 @@ void Quavorel::mouseClick_fullscreen()
 void Quavorel::mouseClick_quitfullscreen()
 {
     if (currentModule == QLatin1String("tuner")) {
-        tunerFull->hide();
-        detach(tunerFull->quitfullscreen->button(), &QAbstractButton::pressed, this,
+        tunerBig->hide();
+        detach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = false;
     } else if (currentModule == QLatin1String("harmonica")) {

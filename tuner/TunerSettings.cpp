@@ -3,7 +3,10 @@
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
+#include "platform/stage/Slider.h"
 #include "platform/stage/Stage.h"
+#include "platform/stage/Stepper.h"
+#include "platform/stage/SymbolButton.h"
 #include "tuner/Estimation.h"
 #include "tuner/TunerViews.h"
 
@@ -60,22 +63,22 @@ QString signText(bool modeDiese)
     return modeDiese ? QStringLiteral("\u266F") : QStringLiteral("\u266D");
 }
 
-template <typename Handler>
-void wireSlider(const tuner::Slider* slider, const Quavorel* q, Handler drag, Handler change)
+QString gainText(bool autoMic)
 {
-    for (PictureButton* part : {slider->ligneball, slider->ball}) {
-        attach(part, &PictureButton::pressed, q, drag);
-        attach(part, &PictureButton::released, q, change);
-    }
+    return autoMic ? QStringLiteral("Auto. Gain") : QStringLiteral("User def. Gain");
 }
 
-template <typename Handler>
-void unwireSlider(const tuner::Slider* slider, const Quavorel* q, Handler drag, Handler change)
+// The reference on the stepper and, with its unit, on the full-screen view.
+void showReference(const Quavorel& q)
 {
-    for (PictureButton* part : {slider->ligneball, slider->ball}) {
-        detach(part, &PictureButton::pressed, q, drag);
-        detach(part, &PictureButton::released, q, change);
-    }
+    q.tunerSmall->basisFreq->txt->setText(plainNumber(q.referenceNote));
+    q.tunerBig->txtbasisFreq->setText(plainNumber(q.referenceNote) + QLatin1Char(' ') + q.unit);
+}
+
+// The settings' form controls, whose key presses go to the window's handler.
+std::array<platform::Control*, 5> keyedControls(const tuner::TunerSmall& s)
+{
+    return {s.autoMicLevel, s.echoSuppr, s.dieseBemol, s.instrument, s.inter};
 }
 
 } // namespace
@@ -93,11 +96,11 @@ void Quavorel::setUpTunerSettings()
     instrumentS = std::clamp(instrumentS, 0, kInstrumentRows - 1);
     accuracyFFT = analysisBits(accuracyFFT);
 
-    tuner::TunerSmall* s = tunerScreen;
+    tuner::TunerSmall* s = tunerSmall;
     attach(s->autoMicLevel, &platform::CheckBox::changed, this, &Quavorel::autoMicLevel_change);
     s->autoMicLevel->setSelected(autoMic);
     s->sliderMicGain->setVisible(!autoMic);
-    s->gainAutoText->setText(autoMic ? QStringLiteral("Auto. Gain") : QStringLiteral("User def. Gain"));
+    s->gainAutoText->setText(gainText(autoMic));
 
     attach(s->echoSuppr, &platform::CheckBox::changed, this, &Quavorel::echoSuppr_change);
     s->echoSuppr->setSelected(!echo);
@@ -106,15 +109,16 @@ void Quavorel::setUpTunerSettings()
     s->dieseBemol->setSelected(modeDiese);
     s->dieseBemolText->setText(signText(modeDiese));
 
-    wireSlider(s->sliderMicGain, this, &Quavorel::sliderMicGain_drag, &Quavorel::sliderMicGain_change);
-    wireSlider(s->accuracy, this, &Quavorel::accuracy_drag, &Quavorel::accuracy_change);
+    attach(s->sliderMicGain, &platform::Slider::pressed, this, &Quavorel::sliderMicGain_drag);
+    attach(s->sliderMicGain, &platform::Slider::released, this, &Quavorel::sliderMicGain_change);
+    attach(s->accuracy, &platform::Slider::pressed, this, &Quavorel::accuracy_drag);
+    attach(s->accuracy, &platform::Slider::released, this, &Quavorel::accuracy_change);
     const double w = s->accuracy->lineWidth();
     s->accuracy->setBallX((accuracyFFT - kMinAnalysisBits) / (kMaxAnalysisBits - kMinAnalysisBits) * w - w / 2);
 
     attach(s->basisFreq->bmoins, &PictureButton::released, this, &Quavorel::basisFreq_dec);
     attach(s->basisFreq->bplus, &PictureButton::released, this, &Quavorel::basisFreq_inc);
-    s->basisFreq->txt->setText(plainNumber(referenceNote));
-    tunerFull->txtbasisFreq->setText(plainNumber(referenceNote) + QLatin1Char(' ') + unit);
+    showReference(*this);
 
     attach(s->refreshRate->bmoins, &PictureButton::released, this, &Quavorel::refreshRate_dec);
     attach(s->refreshRate->bplus, &PictureButton::released, this, &Quavorel::refreshRate_inc);
@@ -132,14 +136,13 @@ void Quavorel::setUpTunerSettings()
     attach(s->inter, &platform::DropDownBox::changed, this, &Quavorel::inter_change);
     s->inter->setSelectedIndex(namingRow(international));
 
-    for (platform::Control* control : std::initializer_list<platform::Control*>{
-             s->autoMicLevel, s->echoSuppr, s->dieseBemol, s->instrument, s->inter})
+    for (platform::Control* control : keyedControls(*s))
         attach(control, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
 }
 
 void Quavorel::unwireTunerSettings()
 {
-    tuner::TunerSmall* s = tunerScreen;
+    tuner::TunerSmall* s = tunerSmall;
     // A drag the user had not finished ends with the screen, unheard.
     const bool accuracyDragged =
         disconnect(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::accuracy_change);
@@ -151,16 +154,17 @@ void Quavorel::unwireTunerSettings()
     detach(s->autoMicLevel, &platform::CheckBox::changed, this, &Quavorel::autoMicLevel_change);
     detach(s->echoSuppr, &platform::CheckBox::changed, this, &Quavorel::echoSuppr_change);
     detach(s->dieseBemol, &platform::CheckBox::changed, this, &Quavorel::dieseBemol_change);
-    unwireSlider(s->sliderMicGain, this, &Quavorel::sliderMicGain_drag, &Quavorel::sliderMicGain_change);
-    unwireSlider(s->accuracy, this, &Quavorel::accuracy_drag, &Quavorel::accuracy_change);
+    detach(s->sliderMicGain, &platform::Slider::pressed, this, &Quavorel::sliderMicGain_drag);
+    detach(s->sliderMicGain, &platform::Slider::released, this, &Quavorel::sliderMicGain_change);
+    detach(s->accuracy, &platform::Slider::pressed, this, &Quavorel::accuracy_drag);
+    detach(s->accuracy, &platform::Slider::released, this, &Quavorel::accuracy_change);
     detach(s->basisFreq->bmoins, &PictureButton::released, this, &Quavorel::basisFreq_dec);
     detach(s->basisFreq->bplus, &PictureButton::released, this, &Quavorel::basisFreq_inc);
     detach(s->refreshRate->bmoins, &PictureButton::released, this, &Quavorel::refreshRate_dec);
     detach(s->refreshRate->bplus, &PictureButton::released, this, &Quavorel::refreshRate_inc);
     detach(s->instrument, &platform::DropDownBox::changed, this, &Quavorel::instrument_change);
     detach(s->inter, &platform::DropDownBox::changed, this, &Quavorel::inter_change);
-    for (platform::Control* control : std::initializer_list<platform::Control*>{
-             s->autoMicLevel, s->echoSuppr, s->dieseBemol, s->instrument, s->inter})
+    for (platform::Control* control : keyedControls(*s))
         detach(control, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
 }
 
@@ -175,15 +179,15 @@ void Quavorel::applyTimerRules()
 
 void Quavorel::applyLevelDelay()
 {
-    timerMicDelay = std::min(timerDelay, resolution / kSampleRate * kMsPerSecond);
+    timerMicDelay = std::min(timerDelay, resolution / static_cast<double>(platform::kSampleRate) * kMsPerSecond);
     timerMic.setDelay(static_cast<int>(std::lround(timerMicDelay)));
 }
 
 void Quavorel::setAnalysisSize(int bits)
 {
     resolution = 1 << bits;
-    facteur = kSampleRate / resolution;
-    analysis->setResolution(resolution);
+    analysis.setResolution(resolution);
+    facteur = analysis.facteur();
 }
 
 void Quavorel::applyStoredAnalysisSize()
@@ -201,8 +205,7 @@ void Quavorel::basisFreq_inc()
 {
     if (referenceNote < kMaxReference) {
         referenceNote = std::min(kMaxReference, referenceNote + kReferenceStep);
-        tunerScreen->basisFreq->txt->setText(plainNumber(referenceNote));
-        tunerFull->txtbasisFreq->setText(plainNumber(referenceNote) + QLatin1Char(' ') + unit);
+        showReference(*this);
     }
     reCreateNotes();
 }
@@ -211,22 +214,21 @@ void Quavorel::basisFreq_dec()
 {
     if (referenceNote > kMinReference) {
         referenceNote = std::max(kMinReference, referenceNote - kReferenceStep);
-        tunerScreen->basisFreq->txt->setText(plainNumber(referenceNote));
-        tunerFull->txtbasisFreq->setText(plainNumber(referenceNote) + QLatin1Char(' ') + unit);
+        showReference(*this);
     }
     reCreateNotes();
 }
 
 void Quavorel::instrument_change()
 {
-    instrumentS = tunerScreen->instrument->selectedIndex();
+    instrumentS = tunerSmall->instrument->selectedIndex();
     reCreateNotes();
 }
 
 void Quavorel::inter_change()
 {
     // The piano keys keep their labels until the tuner is entered again.
-    international = namingSystem(tunerScreen->inter->selectedValue());
+    international = namingSystem(tunerSmall->inter->selectedValue());
     reCreateNotes();
 }
 
@@ -235,9 +237,9 @@ void Quavorel::dieseBemol_change()
 {
     const bool onHarmonica = currentModule == QLatin1String("harmonica");
     if (currentModule == QLatin1String("tuner"))
-        modeDiese = tunerScreen->dieseBemol->selected();
+        modeDiese = tunerSmall->dieseBemol->selected();
     // The harmonica's own box and sign text join here when its screen lands.
-    tunerScreen->dieseBemolText->setText(signText(modeDiese));
+    tunerSmall->dieseBemolText->setText(signText(modeDiese));
     if (!onHarmonica) {
         reCreateNotes();
         return;
@@ -251,14 +253,14 @@ void Quavorel::dieseBemol_change()
 void Quavorel::echoSuppr_change()
 {
     // Reaches the microphone at the next Start.
-    echo = !tunerScreen->echoSuppr->selected();
+    echo = !tunerSmall->echoSuppr->selected();
 }
 
 void Quavorel::autoMicLevel_change()
 {
-    autoMic = tunerScreen->autoMicLevel->selected();
-    tunerScreen->sliderMicGain->setVisible(!autoMic);
-    tunerScreen->gainAutoText->setText(autoMic ? QStringLiteral("Auto. Gain") : QStringLiteral("User def. Gain"));
+    autoMic = tunerSmall->autoMicLevel->selected();
+    tunerSmall->sliderMicGain->setVisible(!autoMic);
+    tunerSmall->gainAutoText->setText(gainText(autoMic));
 }
 
 void Quavorel::refreshRate_inc()
@@ -277,13 +279,13 @@ void Quavorel::refreshRate_dec()
 
 void Quavorel::refreshRate_change()
 {
-    tunerScreen->refreshRate->txt->setText(plainNumber(refreshRateS / kMsPerSecond));
+    tunerSmall->refreshRate->txt->setText(plainNumber(refreshRateS / kMsPerSecond));
     applyTimerRules();
 }
 
 void Quavorel::accuracy_drag()
 {
-    tuner::Slider* slider = tunerScreen->accuracy;
+    platform::Slider* slider = tunerSmall->accuracy;
     m_stage.startDrag(slider->ball, slider->dragBounds());
     attach(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::accuracy_change);
 }
@@ -292,7 +294,7 @@ void Quavorel::accuracy_change()
 {
     m_stage.stopDrag();
     detach(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::accuracy_change);
-    tuner::Slider* slider = tunerScreen->accuracy;
+    platform::Slider* slider = tunerSmall->accuracy;
     const double w = slider->lineWidth();
     const double p = (w / 2 + slider->ballX()) / w;
     const int span = kMaxAnalysisBits - kMinAnalysisBits;

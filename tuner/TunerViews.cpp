@@ -1,38 +1,29 @@
 #include "tuner/TunerViews.h"
 
+#include "platform/stage/Backdrop.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
+#include "platform/stage/Palette.h"
+#include "platform/stage/Slider.h"
 #include "platform/stage/Stage.h"
+#include "platform/stage/Stepper.h"
+#include "platform/stage/SymbolButton.h"
 
-#include <QCheckBox>
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
-#include <algorithm>
+#include <cmath>
 
 namespace tuner {
 namespace {
 
-const QColor kFace(0x1D, 0x2A, 0x38);
-const QColor kFaceLit(0x27, 0x4A, 0x6E);
-const QColor kEdge(0x3A, 0x4B, 0x5E);
-const QColor kAccent(0x33, 0x99, 0xFF);
-const QColor kStartGreen(0x4C, 0xD1, 0x7A);
-const QColor kStopRed(0xF0, 0x5A, 0x5A);
 const QColor kHeading(0x8A, 0xC4, 0xFF);
-const QColor kTrack(0x3A, 0x4B, 0x5E);
-const QColor kBackdrop(0x0F, 0x17, 0x20);
 const QColor kWhiteKey(0xF4, 0xF6, 0xF8);
 const QColor kWhiteKeyLit(0x8F, 0xC8, 0xFF);
 const QColor kBlackKey(0x1A, 0x1E, 0x24);
-const QColor kBlackKeyLit(0x33, 0x99, 0xFF);
+const QColor kBlackKeyLit = platform::kAccentColour;
 const QColor kKeyEdge(0x55, 0x5F, 0x6B);
 const QColor kNeedle(0xFF, 0xC2, 0x3D);
 const QColor kInTune(0x4C, 0xD1, 0x7A);
-
-constexpr qreal kButtonRadius = 10;
-constexpr qreal kEdgePen = 2;
 
 constexpr int kCaptionPixels = 18;
 constexpr int kReadoutPixels = 20;
@@ -41,14 +32,6 @@ constexpr int kBigNotePixels = 96;
 constexpr int kNeighbourPixels = 32;
 constexpr int kSignPixels = 26;
 constexpr int kButtonPixels = 26;
-
-// Steppers.
-constexpr qreal kStepButton = 40;
-constexpr qreal kStepText = 86;
-
-// Sliders: a track a few pixels thick, and a hit area as tall as the ball.
-constexpr qreal kBallRadius = 13;
-constexpr qreal kTrackThickness = 6;
 
 // Piano: seven white keys, five black ones standing on their boundaries.
 constexpr qreal kWhiteKeyWidth = 64;
@@ -99,13 +82,7 @@ platform::CheckBox* checkBox(QGraphicsItem* parent, QPointF at, const char* name
     box->setObjectName(QString::fromLatin1(name));
     box->setPos(at);
     box->setLabel(QString());
-    // A large indicator for fingers, and no focus rectangle.
-    box->checkBox()->setStyleSheet(QStringLiteral(
-        "QCheckBox { background: transparent; outline: none; }"
-        "QCheckBox::indicator { width: 28px; height: 28px; border: 2px solid #3A4B5E; border-radius: 6px;"
-        " background: #1D2A38; }"
-        "QCheckBox::indicator:checked { border-color: #3399FF;"
-        " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-apply-32.png); }"));
+    box->setLargeIndicator();
     return box;
 }
 
@@ -117,148 +94,16 @@ platform::PushButton* pushButton(QGraphicsItem* parent, QPointF at, const char* 
     return button;
 }
 
-SymbolButton* symbolButton(SymbolButton::Symbol symbol, QSizeF size, QGraphicsItem* parent, QPointF at,
-                           const char* name)
+platform::SymbolButton* symbolButton(platform::SymbolButton::Symbol symbol, QSizeF size, QGraphicsItem* parent,
+                                     QPointF at, const char* name)
 {
-    auto* button = new SymbolButton(symbol, size, parent);
+    auto* button = new platform::SymbolButton(symbol, size, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setPos(at);
     return button;
 }
 
-// The line of a slider: a thin track, taking input over the ball's height
-// so that a press beside the track still counts.
-class SliderTrack : public platform::PictureButton
-{
-public:
-    SliderTrack(qreal width, QGraphicsItem* parent) : PictureButton(QString(), QSizeF(width, 2 * kBallRadius), parent)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(kTrack);
-        const QSizeF size = pictureSize();
-        painter->drawRoundedRect(QRectF(0, (size.height() - kTrackThickness) / 2, size.width(), kTrackThickness),
-                                 kTrackThickness / 2, kTrackThickness / 2);
-    }
-};
-
-class SliderBall : public platform::PictureButton
-{
-public:
-    explicit SliderBall(QGraphicsItem* parent)
-        : PictureButton(QString(), QSizeF(2 * kBallRadius, 2 * kBallRadius), parent)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(Qt::white, kEdgePen));
-        painter->setBrush(kAccent);
-        painter->drawEllipse(QRectF(QPointF(0, 0), pictureSize()).adjusted(1, 1, -1, -1));
-    }
-};
-
 } // namespace
-
-SymbolButton::SymbolButton(Symbol symbol, QSizeF size, QGraphicsItem* parent)
-    : PictureButton(QString(), size, parent), m_symbol(symbol)
-{
-}
-
-void SymbolButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    const QRectF face = QRectF(QPointF(0, 0), pictureSize()).adjusted(1, 1, -1, -1);
-    const bool lit = frame() == platform::Frame::Selected;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(lit ? kAccent : kEdge, kEdgePen));
-    painter->setBrush(lit ? kFaceLit : kFace);
-    painter->drawRoundedRect(face, kButtonRadius, kButtonRadius);
-
-    const QPointF c = face.center();
-    const qreal s = std::min(face.width(), face.height()) * 0.22;
-    painter->setPen(Qt::NoPen);
-    switch (m_symbol) {
-    case Symbol::Start: {
-        QPainterPath triangle;
-        triangle.moveTo(c.x() - 0.8 * s, c.y() - s);
-        triangle.lineTo(c.x() + 1.1 * s, c.y());
-        triangle.lineTo(c.x() - 0.8 * s, c.y() + s);
-        triangle.closeSubpath();
-        painter->setBrush(kStartGreen);
-        painter->drawPath(triangle);
-        break;
-    }
-    case Symbol::Stop:
-        painter->setBrush(kStopRed);
-        painter->drawRoundedRect(QRectF(c.x() - 0.9 * s, c.y() - 0.9 * s, 1.8 * s, 1.8 * s), 2, 2);
-        break;
-    case Symbol::Minus:
-    case Symbol::Plus: {
-        const qreal arm = 1.1 * s;
-        const qreal half = 1.5;
-        painter->setBrush(Qt::white);
-        painter->drawRect(QRectF(c.x() - arm, c.y() - half, 2 * arm, 2 * half));
-        if (m_symbol == Symbol::Plus)
-            painter->drawRect(QRectF(c.x() - half, c.y() - arm, 2 * half, 2 * arm));
-        break;
-    }
-    }
-}
-
-Stepper::Stepper(QGraphicsItem* parent)
-    : QGraphicsObject(parent),
-      bmoins(new SymbolButton(SymbolButton::Symbol::Minus, QSizeF(kStepButton, kStepButton), this)),
-      bplus(new SymbolButton(SymbolButton::Symbol::Plus, QSizeF(kStepButton, kStepButton), this)),
-      txt(text(this, QPointF(kStepButton, 0), QSizeF(kStepText, kStepButton), kReadoutPixels, Qt::AlignHCenter))
-{
-    bmoins->setObjectName(QStringLiteral("bmoins"));
-    bplus->setObjectName(QStringLiteral("bplus"));
-    bplus->setPos(kStepButton + kStepText, 0);
-    setAcceptedMouseButtons(Qt::NoButton);
-}
-
-QRectF Stepper::boundingRect() const
-{
-    return QRectF(0, 0, 2 * kStepButton + kStepText, kStepButton);
-}
-
-Slider::Slider(qreal lineWidth, QGraphicsItem* parent)
-    : QGraphicsObject(parent), ligneball(new SliderTrack(lineWidth, this)), ball(new SliderBall(this)),
-      m_lineWidth(lineWidth)
-{
-    ligneball->setObjectName(QStringLiteral("ligneball"));
-    ball->setObjectName(QStringLiteral("ball"));
-    ligneball->setPos(kBallRadius, 0);
-    setAcceptedMouseButtons(Qt::NoButton);
-    setBallX(0);
-}
-
-qreal Slider::ballX() const
-{
-    // The ball's centre against the line's centre.
-    return ball->pos().x() + kBallRadius - (kBallRadius + m_lineWidth / 2);
-}
-
-void Slider::setBallX(qreal x)
-{
-    const qreal held = std::clamp(x, -m_lineWidth / 2, m_lineWidth / 2);
-    ball->setPos(m_lineWidth / 2 + held, 0);
-}
-
-QRectF Slider::dragBounds() const
-{
-    return QRectF(0, 0, m_lineWidth, 0);
-}
-
-QRectF Slider::boundingRect() const
-{
-    return QRectF(0, 0, m_lineWidth + 2 * kBallRadius, 2 * kBallRadius);
-}
 
 PianoKey::PianoKey(bool black, QSizeF size, QGraphicsItem* parent)
     : QGraphicsObject(parent),
@@ -353,13 +198,13 @@ void NeedleScale::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const qreal mid = kHeight / 2;
-    painter->setPen(QPen(kTrack, 3, Qt::SolidLine, Qt::RoundCap));
+    painter->setPen(QPen(platform::kEdgeColour, 3, Qt::SolidLine, Qt::RoundCap));
     painter->drawLine(QPointF(-kHalfWidth, mid), QPointF(kHalfWidth, mid));
     for (qreal x = -kHalfWidth; x <= kHalfWidth; x += kTickStep) {
         const bool centre = x == 0;
         const bool end = std::abs(x) == kHalfWidth;
         const qreal reach = centre ? mid : (end ? mid * 0.8 : mid * 0.35);
-        painter->setPen(QPen(centre ? kInTune : kEdge, centre ? 3 : 2, Qt::SolidLine, Qt::RoundCap));
+        painter->setPen(QPen(centre ? kInTune : platform::kEdgeColour, centre ? 3 : 2, Qt::SolidLine, Qt::RoundCap));
         painter->drawLine(QPointF(x, mid - reach), QPointF(x, mid + reach));
     }
 }
@@ -391,21 +236,6 @@ void Needle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
                              kNeedleWidth / 2, kNeedleWidth / 2);
 }
 
-Backdrop::Backdrop(const QRectF& rect, QGraphicsItem* parent) : QGraphicsObject(parent), m_rect(rect)
-{
-    setAcceptedMouseButtons(Qt::LeftButton);
-}
-
-void Backdrop::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    painter->fillRect(m_rect, kBackdrop);
-}
-
-void Backdrop::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    event->accept();
-}
-
 TunerSmall::TunerSmall(QGraphicsItem* parent)
     : View(QStringLiteral("tunerSmall"), parent),
       // Readouts, beside the level bar.
@@ -429,11 +259,11 @@ TunerSmall::TunerSmall(QGraphicsItem* parent)
       mps(text(this, {214, 128}, {222, 24}, kReadoutPixels)),
       freqRe(text(this, {214, 152}, {222, 24}, kReadoutPixels)),
       pianoC(new PianoOctave(this)),
-      bstart(symbolButton(SymbolButton::Symbol::Start, kStartStopSize, this, {320, 296}, "bstart")),
-      bstop(symbolButton(SymbolButton::Symbol::Stop, kStartStopSize, this, {320, 296}, "bstop")),
+      bstart(symbolButton(platform::SymbolButton::Symbol::Start, kStartStopSize, this, {320, 296}, "bstart")),
+      bstop(symbolButton(platform::SymbolButton::Symbol::Stop, kStartStopSize, this, {320, 296}, "bstop")),
       fullscreen(pushButton(this, kPushAt, "fullscreen")),
-      basisFreq(new Stepper(this)),
-      refreshRate(new Stepper(this)),
+      basisFreq(new platform::Stepper(this)),
+      refreshRate(new platform::Stepper(this)),
       instrument(new platform::DropDownBox(QSizeF(136, 40), this)),
       inter(new platform::DropDownBox(QSizeF(176, 40), this)),
       dieseBemol(checkBox(this, {kLeft, 580}, "dieseBemol")),
@@ -441,8 +271,8 @@ TunerSmall::TunerSmall(QGraphicsItem* parent)
       echoSuppr(checkBox(this, {160, 580}, "echoSuppr")),
       autoMicLevel(checkBox(this, {kLeft, 620}, "autoMicLevel")),
       gainAutoText(text(this, {52, 620}, {150, 34}, kCaptionPixels)),
-      sliderMicGain(new Slider(220, this)),
-      accuracy(new Slider(232, this))
+      sliderMicGain(new platform::Slider(220, this)),
+      accuracy(new platform::Slider(232, this))
 {
     pianoC->setObjectName(QStringLiteral("pianoC"));
     pianoC->setPos((platform::Stage::kWidth - pianoC->boundingRect().width()) / 2, 178);
@@ -476,17 +306,18 @@ TunerSmall::TunerSmall(QGraphicsItem* parent)
 
 TunerBig::TunerBig(QGraphicsItem* parent)
     : View(QStringLiteral("tunerBig"), parent),
-      backdrop(new Backdrop(QRectF(0, kBigTop, platform::Stage::kWidth, platform::Stage::kHeight - kBigTop), this)),
+      backdrop(new platform::Backdrop(
+          QRectF(0, kBigTop, platform::Stage::kWidth, platform::Stage::kHeight - kBigTop), this)),
       txtreffreq(caption(this, {20, 96}, {290, 40})),
       txtbasisFreq(text(this, {310, 96}, {150, 40}, kNeighbourPixels - 6, Qt::AlignRight, true)),
       temps(text(this, {0, 160}, {platform::Stage::kWidth, 130}, kBigNotePixels, Qt::AlignHCenter, true)),
-      temps2(text(this, {170, 326}, {140, 50}, kNeighbourPixels, Qt::AlignHCenter, true, kAccent)),
+      temps2(text(this, {170, 326}, {140, 50}, kNeighbourPixels, Qt::AlignHCenter, true, platform::kAccentColour)),
       noteprec(text(this, {20, 326}, {140, 50}, kNeighbourPixels, Qt::AlignLeft, false, kHeading)),
       notesuiv(text(this, {320, 326}, {140, 50}, kNeighbourPixels, Qt::AlignRight, false, kHeading)),
       barre(new NeedleScale(this)),
       cursor(new Needle(kScaleCentreX, this)),
-      bstart(symbolButton(SymbolButton::Symbol::Start, QSizeF(160, 56), this, {160, 530}, "bstart")),
-      bstop(symbolButton(SymbolButton::Symbol::Stop, QSizeF(160, 56), this, {160, 530}, "bstop")),
+      bstart(symbolButton(platform::SymbolButton::Symbol::Start, QSizeF(160, 56), this, {160, 530}, "bstart")),
+      bstop(symbolButton(platform::SymbolButton::Symbol::Stop, QSizeF(160, 56), this, {160, 530}, "bstop")),
       quitfullscreen(pushButton(this, kPushAt, "quitfullscreen"))
 {
     barre->setObjectName(QStringLiteral("barre"));

@@ -1,25 +1,27 @@
 #pragma once
 
-#include "platform/stage/PictureButton.h"
 #include "platform/stage/TextField.h"
 #include "platform/stage/View.h"
 
 #include <QGraphicsObject>
 #include <QRectF>
 #include <QSizeF>
-#include <QString>
 
 #include <array>
 
 namespace platform {
+class Backdrop;
 class CheckBox;
 class DropDownBox;
 class PushButton;
+class Slider;
+class Stepper;
+class SymbolButton;
 } // namespace platform
 
-// The tuner's two views and the drawn pieces they are made of. Everything
-// here is event-thread only, like every stage item; the pieces send the
-// stage's picture notices and leave every decision to the controller.
+// The tuner's two views and the pictures only the tuner draws. Everything
+// here is event-thread only, like every stage item, and leaves every
+// decision to the controller.
 namespace tuner {
 
 // Where the layers of the level bar and the spectrum draw, in main-view
@@ -27,70 +29,6 @@ namespace tuner {
 // screen keeps free.
 inline constexpr int kSpectrumBaseline = 240;
 inline constexpr int kSpectrumHeight = 50;
-
-// A button drawn by the tuner: a rounded face with a symbol on it, lit in
-// its "selected" frame.
-class SymbolButton : public platform::PictureButton
-{
-    Q_OBJECT
-
-public:
-    enum class Symbol { Start, Stop, Minus, Plus };
-
-    SymbolButton(Symbol symbol, QSizeF size, QGraphicsItem* parent = nullptr);
-
-    Symbol symbol() const { return m_symbol; }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-private:
-    Symbol m_symbol;
-};
-
-// A stepper: a value text between a minus and a plus button, each acting on
-// a release over it. The bounds belong to the handlers.
-class Stepper : public QGraphicsObject
-{
-    Q_OBJECT
-
-public:
-    explicit Stepper(QGraphicsItem* parent = nullptr);
-
-    SymbolButton* bmoins;
-    SymbolButton* bplus;
-    platform::TextField* txt;
-
-    QRectF boundingRect() const override;
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
-};
-
-// A slider: a ball dragged along a line `ligneball`. Positions are the
-// ball's centre measured from the line's centre, from −w/2 to +w/2. A
-// press on the line or the ball sends pressed; a release over either sends
-// released, whether or not a drag is under way. The drag itself is the
-// stage's, within dragBounds().
-class Slider : public QGraphicsObject
-{
-    Q_OBJECT
-
-public:
-    Slider(qreal lineWidth, QGraphicsItem* parent = nullptr);
-
-    platform::PictureButton* ligneball;
-    platform::PictureButton* ball;
-
-    qreal lineWidth() const { return m_lineWidth; }
-    qreal ballX() const;
-    void setBallX(qreal x);
-    // Where the ball item may go while dragged, in this slider's coordinates.
-    QRectF dragBounds() const;
-
-    QRectF boundingRect() const override;
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
-
-private:
-    qreal m_lineWidth;
-};
 
 // One key of the piano octave, with its label `nom` and two frames:
 // kUnlit and kLit.
@@ -188,25 +126,6 @@ private:
     int m_x = 0;
 };
 
-// An opaque backdrop that swallows presses, so nothing below it takes
-// input while it shows.
-class Backdrop : public QGraphicsObject
-{
-    Q_OBJECT
-
-public:
-    Backdrop(const QRectF& rect, QGraphicsItem* parent = nullptr);
-
-    QRectF boundingRect() const override { return m_rect; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-
-private:
-    QRectF m_rect;
-};
-
 // The tuner screen: readouts, piano octave, Start and Stop, the settings
 // and the full-screen button. The band under the piano stays free for the
 // spectrum, and x ≥ 440 beside the readouts for the level bar.
@@ -241,13 +160,13 @@ public:
     platform::TextField* freqRe;
     PianoOctave* pianoC;
 
-    SymbolButton* bstart;
-    SymbolButton* bstop;
+    platform::SymbolButton* bstart;
+    platform::SymbolButton* bstop;
     platform::PushButton* fullscreen;
 
     // Settings.
-    Stepper* basisFreq;
-    Stepper* refreshRate;
+    platform::Stepper* basisFreq;
+    platform::Stepper* refreshRate;
     platform::DropDownBox* instrument;
     platform::DropDownBox* inter;
     platform::CheckBox* dieseBemol;
@@ -255,8 +174,8 @@ public:
     platform::CheckBox* echoSuppr;
     platform::CheckBox* autoMicLevel;
     platform::TextField* gainAutoText;
-    Slider* sliderMicGain;
-    Slider* accuracy;
+    platform::Slider* sliderMicGain;
+    platform::Slider* accuracy;
 };
 
 // The full-screen view, over the tuner screen and below the module bar:
@@ -269,7 +188,7 @@ class TunerBig : public platform::View
 public:
     explicit TunerBig(QGraphicsItem* parent = nullptr);
 
-    Backdrop* backdrop;
+    platform::Backdrop* backdrop;
     platform::TextField* txtreffreq;
     platform::TextField* txtbasisFreq;
     platform::TextField* temps;
@@ -278,8 +197,8 @@ public:
     platform::TextField* notesuiv;
     NeedleScale* barre;
     Needle* cursor;
-    SymbolButton* bstart;
-    SymbolButton* bstop;
+    platform::SymbolButton* bstart;
+    platform::SymbolButton* bstop;
     platform::PushButton* quitfullscreen;
 };
 

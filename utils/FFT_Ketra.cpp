@@ -341,24 +341,24 @@ void postProcess(Index pairs, const double* __restrict zr, const double* __restr
 } // namespace
 
 FFT_Ketra::FFT_Ketra(std::int32_t len)
-    : length_(kMinPairs)
+    : m_length(kMinPairs)
 {
-    while (length_ < (len >> 1))
-        length_ <<= 1;
-    const auto pairs = static_cast<std::size_t>(length_);
+    while (m_length < (len >> 1))
+        m_length <<= 1;
+    const auto pairs = static_cast<std::size_t>(m_length);
     re.assign(pairs, 0.0);
     im.assign(pairs, 0.0);
-    workSpacing_ = pairs + kWorkGap;
-    work_.assign(4 * workSpacing_, 0.0);
+    m_workSpacing = pairs + kWorkGap;
+    m_work.assign(4 * m_workSpacing, 0.0);
 
     // Radix-4 stages of length L, L/4, … while more than eight points are
     // left, each with w = e^(−2πi/n); the first stage always is one.
-    for (Index n = length_; n == length_ || n > kRadix8Points; n /= 4) {
+    for (Index n = m_length; n == m_length || n > kRadix8Points; n /= 4) {
         const Index m = n / 4;
-        const bool first = n == length_;
-        const auto base = stageTwiddles_.size();
-        stageTwiddles_.resize(base + static_cast<std::size_t>(kStageTwiddles * m));
-        double* tw = stageTwiddles_.data() + base;
+        const bool first = n == m_length;
+        const auto base = m_stageTwiddles.size();
+        m_stageTwiddles.resize(base + static_cast<std::size_t>(kStageTwiddles * m));
+        double* tw = m_stageTwiddles.data() + base;
         for (Index p = 0; p < m; ++p) {
             for (Index power = 1; power <= 3; ++power) {
                 const double angle = 2.0 * std::numbers::pi * static_cast<double>(power * p) / static_cast<double>(n);
@@ -373,13 +373,13 @@ FFT_Ketra::FFT_Ketra(std::int32_t len)
 
     // β_k/2 = e^(−iπk/4L)/2 and γ_k/2 = e^(−i5πk/4L)/2 (γ without its −i),
     // for the bin pairs j = 0 … L/4.
-    const Index quarter = length_ / 4;
-    post_.assign(static_cast<std::size_t>(kPostBlock * (quarter / 2 + 1)), 0.0);
-    const double step = std::numbers::pi / (4.0 * length_);
+    const Index quarter = m_length / 4;
+    m_post.assign(static_cast<std::size_t>(kPostBlock * (quarter / 2 + 1)), 0.0);
+    const double step = std::numbers::pi / (4.0 * m_length);
     for (Index j = 0; j <= quarter; ++j) {
         for (Index parity = 0; parity < 2; ++parity) {
             const double k = static_cast<double>(2 * j + parity);
-            double* block = post_.data() + kPostBlock * (j / 2) + j % 2 + kPostBlock / 2 * parity;
+            double* block = m_post.data() + kPostBlock * (j / 2) + j % 2 + kPostBlock / 2 * parity;
             block[0] = kHalf * std::cos(step * k);
             block[2] = -kHalf * std::sin(step * k);
             block[4] = kHalf * std::cos(5.0 * step * k);
@@ -415,8 +415,8 @@ FFT_Ketra& FFT_Ketra::setData(std::span<const double> src)
 
 FFT_Ketra& FFT_Ketra::calcDCT()
 {
-    const Index pairs = length_;
-    const double* tw = stageTwiddles_.data();
+    const Index pairs = m_length;
+    const double* tw = m_stageTwiddles.data();
     firstStage(pairs, re.data(), im.data(), work(0, 0), work(0, 1), tw);
     tw += kStageTwiddles * (pairs / 4);
     int from = 0;
@@ -438,7 +438,7 @@ FFT_Ketra& FFT_Ketra::calcDCT()
     else
         radix2Last(s, xr, xi, yr, yi);
 
-    postProcess(pairs, yr, yi, re.data(), im.data(), PostTwiddles{post_.data()});
+    postProcess(pairs, yr, yi, re.data(), im.data(), PostTwiddles{m_post.data()});
     return *this;
 }
 

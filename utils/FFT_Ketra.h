@@ -24,7 +24,7 @@ public:
     // power of two, and at least 8.
     explicit FFT_Ketra(std::int32_t len);
 
-    std::int32_t length() const { return length_; }
+    std::int32_t length() const { return m_length; }
 
     // Reads the first 2L values of src; a shorter src is padded with zeros,
     // so a caller's mistake never reads past its vector.
@@ -40,17 +40,20 @@ public:
     std::vector<double> im;
 
 private:
-    std::int32_t length_;
+    std::int32_t m_length;
     // The complex transform ping-pongs between two buffers (re and im
     // each), laid out in one block with a gap between the four arrays so
     // that their power-of-two strides do not land in one cache set.
-    std::vector<double> work_;
-    double* work(int buffer, int part) { return work_.data() + static_cast<std::size_t>(2 * buffer + part) * workSpacing_; }
-    std::size_t workSpacing_;
+    std::vector<double> m_work;
+    double* work(int buffer, int part)
+    {
+        return m_work.data() + static_cast<std::size_t>(2 * buffer + part) * m_workSpacing;
+    }
+    std::size_t m_workSpacing;
     // Twiddles of the radix-4 stages: the first stage's grouped by pairs of
     // butterflies, the others' by butterfly.
-    std::vector<double> stageTwiddles_;
+    std::vector<double> m_stageTwiddles;
     // Post-twiddles ½·e^(−iπk/4L) and ½·e^(−i5πk/4L) of the even and odd
     // bins, grouped by pairs of bins.
-    std::vector<double> post_;
+    std::vector<double> m_post;
 };

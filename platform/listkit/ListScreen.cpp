@@ -52,13 +52,9 @@ QFont sized(QFont font, int pixelSize, bool bold = false)
 
 // --- navigation bar ---
 
-QtNavigationView::QtNavigationView(const ListLayout& layout, qreal width, const QFont& font,
-                                   QGraphicsItem* parent)
-    : NavigationView(layout.id.toString())
-    , QGraphicsItem(parent)
-    , m_width(width)
-    , m_font(font)
-    , m_title(layout.title.toString())
+QtNavigationView::QtNavigationView(const ListLayout& layout, qreal width, const QFont& font, QGraphicsItem* parent)
+    : NavigationView(layout.id.toString()), QGraphicsItem(parent), m_width(width), m_font(font),
+      m_title(layout.title.toString())
 {
 }
 
@@ -136,14 +132,9 @@ void QtNavigationView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 // --- list ---
 
-QtListView::QtListView(const ListLayout& layout, QSizeF area, const QFont& font,
-                       QGraphicsItem* parent)
-    : ListView(layout.id.toString())
-    , QGraphicsItem(parent)
-    , m_layout(layout)
-    , m_area(area)
-    , m_viewport(area)
-    , m_font(font)
+QtListView::QtListView(const ListLayout& layout, QSizeF area, const QFont& font, QGraphicsItem* parent)
+    : ListView(layout.id.toString()), QGraphicsItem(parent), m_layout(layout), m_area(area), m_viewport(area),
+      m_font(font)
 {
 }
 
@@ -385,10 +376,8 @@ void QtListView::wheelEvent(QGraphicsSceneWheelEvent* event)
 
 // --- screen ---
 
-ListScreen::ListScreen(const ListLayout& layout, int width, int height, const QFont& font,
-                       QGraphicsItem* parent)
-    : QGraphicsObject(parent)
-    , m_size(std::max(0, width), std::max(0, height))
+ListScreen::ListScreen(const ListLayout& layout, int width, int height, const QFont& font, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_size(std::max(0, width), std::max(0, height))
 {
     const ListLayout* listLayout = &layout;
     qreal listTop = 0;

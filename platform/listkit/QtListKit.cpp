@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcListKit, "quavorel.listkit")
+Q_LOGGING_CATEGORY(lcListKit, "quavorel.listkit", QtWarningMsg)
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/SampleRate.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -22,7 +24,6 @@ class ActivityMeter
 public:
     static constexpr int kWindow = 4096;         // about 93 ms of sound
     static constexpr qint64 kHoldMs = 2000;      // longer than any gap between bursts
-    static constexpr int kSampleRate = 44100;
     static constexpr int kMaxLevel = 100;
 
     // A sample is loud when its own level reaches `level`; the stream is

@@ -1,3 +1,3 @@
 #include "platform/mic/MicLog.h"
 
-Q_LOGGING_CATEGORY(lcMic, "quavorel.mic")
+Q_LOGGING_CATEGORY(lcMic, "quavorel.mic", QtWarningMsg)

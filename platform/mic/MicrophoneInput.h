@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/SampleRate.h"
+
 #include <QList>
 #include <QObject>
 #include <QtGlobal>
@@ -22,15 +24,15 @@ class ActivityMeter;
 // subscribing twice is the same as once.
 //
 // Threading: made, set up, subscribed and destroyed on the event thread
-// (not from inside its own samplesArrived handler). samplesArrived is emitted on the event thread, from the event loop, in
-// capture order; the block is an implicitly shared copy, so a receiver may
-// keep it. Nothing here is locked.
+// (not from inside its own samplesArrived handler). samplesArrived is
+// emitted on the event thread, from the event loop, in capture order; the
+// block is an implicitly shared copy, so a receiver may keep it. Nothing
+// here is locked.
 class MicrophoneInput : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kSampleRate = 44100;
     static constexpr int kRateKHz = 44;
     static constexpr int kMinGain = 0;
     static constexpr int kUnityGain = 50;

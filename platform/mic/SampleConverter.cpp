@@ -26,8 +26,8 @@ SampleConverter::SampleConverter(const QAudioFormat& format)
     }
     if (m_channels > 0 && format.sampleRate() > 0 && m_bytesPerSample > 0) {
         m_bytesPerFrame = m_bytesPerSample * m_channels;
-        if (format.sampleRate() != kOutRate)
-            m_resampler.emplace(format.sampleRate(), kOutRate);
+        if (format.sampleRate() != kSampleRate)
+            m_resampler.emplace(format.sampleRate(), kSampleRate);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mic/Resampler.h"
+#include "platform/runtime/SampleRate.h"
 
 #include <QAudioFormat>
 #include <QByteArrayView>
@@ -18,8 +19,6 @@ namespace platform {
 class SampleConverter
 {
 public:
-    static constexpr int kOutRate = 44100;
-
     explicit SampleConverter(const QAudioFormat& format);
 
     // False for a format it cannot read (no rate, no channels, unknown

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcScreenSaver, "quavorel.runtime.screensaver")
+Q_LOGGING_CATEGORY(lcScreenSaver, "quavorel.runtime.screensaver", QtWarningMsg)
 
 namespace platform {
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/SampleRate.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -18,7 +20,6 @@ namespace platform {
 // for blocks in real time on a timer and throws them away, so everything
 // timed by the stream behaves the same headless.
 
-inline constexpr int kSampleRate = 44100;
 inline constexpr int kBlockFrames = 2048;
 inline constexpr int kStereoChannels = 2;
 

@@ -2,6 +2,6 @@
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcSound, "quavorel.sound", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSound, "quavorel.sound", QtWarningMsg)
 
 } // namespace platform

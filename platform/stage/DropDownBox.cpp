@@ -1,5 +1,6 @@
 #include "platform/stage/DropDownBox.h"
 
+#include "platform/stage/Palette.h"
 #include "platform/stage/Stage.h"
 
 #include <QAbstractItemView>
@@ -14,9 +15,6 @@
 namespace platform {
 namespace {
 
-const QColor kFieldFill(0x1D, 0x2A, 0x38);
-const QColor kFieldEdge(0x3A, 0x4B, 0x5E);
-const QColor kFieldFocusEdge(0x33, 0x99, 0xFF);
 const QColor kRowFill(Qt::white);
 const QColor kRowHighlight(0xCF, 0xE5, 0xFF);
 constexpr qreal kFieldRadius = 10;
@@ -122,8 +120,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(QPen(hasFocus() ? kFieldFocusEdge : kFieldEdge, 2));
-        p.setBrush(kFieldFill);
+        p.setPen(QPen(hasFocus() ? kAccentColour : kEdgeColour, 2));
+        p.setBrush(kFaceColour);
         p.drawRoundedRect(box, kFieldRadius, kFieldRadius);
 
         const qreal ax = width() - kArrowInset;

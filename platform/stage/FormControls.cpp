@@ -1,5 +1,7 @@
 #include "platform/stage/FormControls.h"
 
+#include "platform/stage/Palette.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,9 +11,6 @@
 namespace platform {
 namespace {
 
-const QColor kButtonFill(0x1D, 0x2A, 0x38);
-const QColor kButtonDown(0x33, 0x99, 0xFF);
-const QColor kButtonEdge(0x3A, 0x4B, 0x5E);
 constexpr qreal kButtonRadius = 10;
 constexpr int kDefaultMargin = 10;
 
@@ -35,8 +34,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool lit = isDown() || isChecked();
-        p.setPen(QPen(kButtonEdge, 2));
-        p.setBrush(lit ? kButtonDown : kButtonFill);
+        p.setPen(QPen(kEdgeColour, 2));
+        p.setBrush(lit ? kAccentColour : kFaceColour);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kButtonRadius, kButtonRadius);
         p.setFont(fontOf(format));
         p.setPen(format.color);
@@ -68,6 +67,17 @@ void CheckBox::setTextFormat(const TextFormat& format)
 {
     m_box->setFont(fontOf(format));
     m_box->setStyleSheet(colourStyle(format, "QCheckBox"));
+}
+
+void CheckBox::setLargeIndicator()
+{
+    m_box->setStyleSheet(
+        QStringLiteral("QCheckBox { background: transparent; outline: none; }"
+                       "QCheckBox::indicator { width: 28px; height: 28px; border: 2px solid %1; border-radius: 6px;"
+                       " background: %2; }"
+                       "QCheckBox::indicator:checked { border-color: %3;"
+                       " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-apply-32.png); }")
+            .arg(kEdgeColour.name(), kFaceColour.name(), kAccentColour.name()));
 }
 
 void CheckBox::setSelected(bool on)
@@ -155,9 +165,9 @@ void TextInput::setTextFormat(const TextFormat& format)
 {
     m_edit->setFont(fontOf(format));
     m_edit->setAlignment(format.align);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: #1d2a38; border: 2px solid #3a4b5e;"
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 2px solid %3;"
                                          " border-radius: 8px; padding: 0 6px; }")
-                              .arg(format.color.name(QColor::HexArgb)));
+                              .arg(format.color.name(QColor::HexArgb), kFaceColour.name(), kEdgeColour.name()));
 }
 
 void TextInput::setMaxChars(int count)

@@ -29,6 +29,9 @@ public:
     void setLabel(const QString& label);
     QString label() const;
     void setTextFormat(const TextFormat& format);
+    // A 28-pixel indicator for fingers, in the stage's colours, and no focus
+    // rectangle; for a box without a label (a later setTextFormat undoes it).
+    void setLargeIndicator();
 
     void setSelected(bool on);
     bool selected() const;

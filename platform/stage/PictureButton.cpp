@@ -1,5 +1,7 @@
 #include "platform/stage/PictureButton.h"
 
+#include "platform/stage/Palette.h"
+
 #include <QFile>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
@@ -13,14 +15,13 @@
 #include <cmath>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcPicture, "quavorel.stage.picture")
+Q_LOGGING_CATEGORY(lcPicture, "quavorel.stage.picture", QtWarningMsg)
 
 namespace platform {
 namespace {
 
 const QColor kPlaceholderFill(0x26, 0x32, 0x3F);
 const QColor kPlaceholderEdge(0x4A, 0x5A, 0x6B);
-const QColor kPlaceholderSelectedEdge(0x33, 0x99, 0xFF);
 constexpr qreal kPlaceholderRadius = 14;
 constexpr qreal kPlaceholderPen = 2;
 constexpr qreal kIconCaptionGap = 4;
@@ -140,7 +141,7 @@ void PictureButton::paintPicture(QPainter* painter, const QRectF& rect) const
         return;
     }
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(m_frame == Frame::Selected ? kPlaceholderSelectedEdge : kPlaceholderEdge, kPlaceholderPen));
+    painter->setPen(QPen(m_frame == Frame::Selected ? kAccentColour : kPlaceholderEdge, kPlaceholderPen));
     painter->setBrush(kPlaceholderFill);
     const qreal inset = kPlaceholderPen / 2;
     painter->drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), kPlaceholderRadius, kPlaceholderRadius);
@@ -162,7 +163,8 @@ void PictureButton::paintTinted(QPainter* painter, const QRectF& rect) const
 {
     // The tint is painted over the picture's own coverage, so every pixel
     // it covers takes the tint colour exactly.
-    const qreal scale = std::max<qreal>(1, QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()));
+    const qreal scale =
+        std::max<qreal>(1, QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()));
     if (m_tinted.isNull() || m_tintedScale != scale || m_tintedFrame != m_frame) {
         const QSize pixels(static_cast<int>(std::ceil(m_size.width() * scale)),
                            static_cast<int>(std::ceil(m_size.height() * scale)));

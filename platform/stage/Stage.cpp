@@ -1,6 +1,7 @@
 #include "platform/stage/Stage.h"
 
 #include "platform/stage/Control.h"
+#include "platform/stage/Palette.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/TextFormat.h"
 
@@ -16,7 +17,6 @@
 namespace platform {
 namespace {
 
-const QColor kStageColour(0x0F, 0x17, 0x20);
 const QColor kLetterboxColour(Qt::black);
 
 PictureButton* pictureOf(QGraphicsItem* item)

@@ -4,7 +4,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
-Q_LOGGING_CATEGORY(lcFont, "quavorel.stage.font")
+Q_LOGGING_CATEGORY(lcFont, "quavorel.stage.font", QtWarningMsg)
 
 namespace platform {
 namespace {

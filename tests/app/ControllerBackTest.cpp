@@ -4,6 +4,7 @@
 #include "app/ModuleBar.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/View.h"
+#include "tuner/TunerViews.h"
 
 #include <functional>
 
@@ -31,14 +32,6 @@ std::function<void(Quavorel&)> page(const char* id, platform::View* Quavorel::*v
         q.aideLangue(q.*view);
         q.init_help(q.*view);
     };
-}
-
-QStringList list(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items)
-        out << QString::fromLatin1(item);
-    return out;
 }
 
 } // namespace

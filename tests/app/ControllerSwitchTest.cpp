@@ -5,17 +5,17 @@
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/View.h"
+#include "tuner/TunerViews.h"
 
 #include <QComboBox>
 
 namespace {
 
-QStringList list(std::initializer_list<const char*> items)
+// A screen's view, whatever the type its field has.
+template <auto field>
+platform::View* viewOf(const Quavorel& q)
 {
-    QStringList out;
-    for (const char* item : items)
-        out << QString::fromLatin1(item);
-    return out;
+    return q.*field;
 }
 
 } // namespace
@@ -60,13 +60,16 @@ TEST_F(ControllerTest, ModuleBoxShowsEachScreenWithItsFrameRate)
     {
         int row;
         const char* id;
-        platform::View* Quavorel::*view;
+        platform::View* (*view)(const Quavorel&);
         int frameRate;
     };
     const Case cases[] = {
-        {1, "tuner", &Quavorel::tunerSmall, 25},     {2, "generator", &Quavorel::geneSmall, 30},
-        {3, "metronom", &Quavorel::metroSmall, 30},  {4, "harmonica", &Quavorel::harmoSmall, 25},
-        {5, "cercle", &Quavorel::circleSmall, 25},   {6, "helpVesquel", &Quavorel::globzVesquel, 25},
+        {1, "tuner", &viewOf<&Quavorel::tunerSmall>, 25},
+        {2, "generator", &viewOf<&Quavorel::geneSmall>, 30},
+        {3, "metronom", &viewOf<&Quavorel::metroSmall>, 30},
+        {4, "harmonica", &viewOf<&Quavorel::harmoSmall>, 25},
+        {5, "cercle", &viewOf<&Quavorel::circleSmall>, 25},
+        {6, "helpVesquel", &viewOf<&Quavorel::globzVesquel>, 25},
         {0, "vesquel", nullptr, 25},
     };
     start();
@@ -85,7 +88,7 @@ TEST_F(ControllerTest, ModuleBoxShowsEachScreenWithItsFrameRate)
         EXPECT_EQ(q->moduleBar->titreC->isVisible(), !home);
         EXPECT_EQ(q->moduleBar->module->isVisible(), !home);
         if (!home) {
-            EXPECT_TRUE((q.get()->*c.view)->isVisible());
+            EXPECT_TRUE(c.view(*q)->isVisible());
             EXPECT_EQ(q->moduleBar->module->selectedIndex(), c.row);
             EXPECT_EQ(q->moduleBar->module->rowCount(), 7);
         }
@@ -95,7 +98,7 @@ TEST_F(ControllerTest, ModuleBoxShowsEachScreenWithItsFrameRate)
 TEST_F(ControllerTest, CloseButtonWritesThenEnds)
 {
     start();
-    clickStage(q->accueilC->b_close->sceneBoundingRect().center());
+    click(q->accueilC->b_close->sceneBoundingRect().center());
     EXPECT_TRUE(q->quit);
     EXPECT_EQ(steps, list({"write_config"}));
     // The end follows the write's completion notice, not the write itself.

@@ -126,19 +126,19 @@ TEST_F(ControllerTest, HomeShownAgainAnswersOncePerRelease)
         steps.clear();
     };
     showAgain();
-    clickStage(q->accueilC->icon6->sceneBoundingRect().center());
-    clickStage(q->moduleBar->aideC->sceneBoundingRect().center());
+    click(q->accueilC->icon6->sceneBoundingRect().center());
+    click(q->moduleBar->aideC->sceneBoundingRect().center());
     EXPECT_EQ(steps.count(QStringLiteral("onHelp")), 2);
 
     showAgain();
-    clickStage(q->accueilC->icon1->sceneBoundingRect().center());
+    click(q->accueilC->icon1->sceneBoundingRect().center());
     settle();
     EXPECT_EQ(steps.count(QStringLiteral("switch_module 1")), 1);
     EXPECT_EQ(steps.count(QStringLiteral("init_tuner")), 1);
 
     show(0);
     showAgain();
-    clickStage(q->accueilC->b_close->sceneBoundingRect().center());
+    click(q->accueilC->b_close->sceneBoundingRect().center());
     EXPECT_EQ(steps, QStringList{QStringLiteral("write_config")});
 }
 
@@ -149,7 +149,7 @@ TEST_F(ControllerTest, ScaledClickOnAnIconOpensItsModule)
     start();
     stage.resize(960, 1000);
     QCoreApplication::processEvents();
-    clickStage(q->accueilC->icon3->sceneBoundingRect().center());
+    click(q->accueilC->icon3->sceneBoundingRect().center());
     settle();
     EXPECT_EQ(q->currentModule, QStringLiteral("metronom"));
     EXPECT_EQ(q->moduleIndex, 3);

@@ -126,7 +126,7 @@ protected:
     {
         platform::ListView* view = q->listKit().lookupList(listId);
         ASSERT_TRUE(view);
-        clickStage(view->rowRect(row).center());
+        click(view->rowRect(row).center());
     }
 
     std::vector<std::unique_ptr<platform::PictureButton>> buttons;

@@ -31,8 +31,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
 class PreferencesControllerTest : public ControllerTest
 {
 protected:
-    QString userCopy() const { return documents.filePath(QStringLiteral("config/Quavorel.xml")); }
-
     // A start with the user copy as the test left it.
     void startWithUserCopy()
     {
@@ -60,7 +58,7 @@ TEST_F(PreferencesControllerTest, FirstStartAcceptThenNextStartGoesHome)
     EXPECT_EQ(q->denyB->pos(), QPointF(384, 11));
     EXPECT_FALSE(QFile::exists(userCopy()));
 
-    clickStage(q->acceptB->sceneBoundingRect().center());
+    click(q->acceptB->sceneBoundingRect().center());
     EXPECT_EQ(q->currentModule, QStringLiteral("vesquel"));
     EXPECT_TRUE(q->accueilC->isVisible());
     EXPECT_FALSE(q->globz->isVisible());
@@ -106,7 +104,7 @@ TEST_F(PreferencesControllerTest, DenyAndBackOnTheTermsWriteNothing)
         runtime.exits = 0;
         startWithUserCopy();
         if (c.deny)
-            clickStage(q->denyB->sceneBoundingRect().center());
+            click(q->denyB->sceneBoundingRect().center());
         else
             press(Qt::Key_Escape);
         settle();
@@ -136,7 +134,7 @@ TEST_F(PreferencesControllerTest, CloseButtonExitsAfterItsWriteOrWhenTheFolderIs
             platform::files::setDocumentsFolderOverride(documents.filePath(QStringLiteral("blocker/docs")));
         }
         q->beatNb = 90;
-        clickStage(q->accueilC->b_close->sceneBoundingRect().center());
+        click(q->accueilC->b_close->sceneBoundingRect().center());
         EXPECT_TRUE(q->quit);
         EXPECT_EQ(runtime.exits, c.writable ? 0 : 1);
         settle();

@@ -3,6 +3,7 @@
 #include "platform/stage/DrawingLayer.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
+#include "platform/stage/SymbolButton.h"
 
 #include <QAbstractButton>
 
@@ -45,7 +46,7 @@ TEST_F(TunerTest, StartAndStopOnEitherView)
     EXPECT_TRUE(mic->capturingNow);
     EXPECT_TRUE(q->timer.running());
     EXPECT_TRUE(q->timerMic.running());
-    for (const tuner::SymbolButton* b : {small().bstart, big().bstart}) {
+    for (const platform::SymbolButton* b : {small().bstart, big().bstart}) {
         EXPECT_FALSE(shows(b));
         EXPECT_EQ(b->frame(), Frame::Unselected);
     }

@@ -2,6 +2,9 @@
 
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
+#include "platform/stage/Slider.h"
+#include "platform/stage/Stepper.h"
+#include "platform/stage/SymbolButton.h"
 #include "tuner/Estimation.h"
 
 #include <QCheckBox>
@@ -160,22 +163,22 @@ TEST_F(TunerTest, AnalysisSizeFromTheSlider)
     start();
     enterTuner();
     q->mouseClick_bstart();
-    tuner::Slider& slider = *small().accuracy;
+    platform::Slider& slider = *small().accuracy;
     const double w = slider.lineWidth();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p);
         mic->deliver(tunertest::sine(440, 0.3, 2000));
         q->timerHandler();
-        ASSERT_FALSE(allZero(q->analysis->source()));
+        ASSERT_FALSE(allZero(q->analysis.source()));
         slider.setBallX(c.p * w - w / 2);
         q->accuracy_change();
         const int n = 1 << c.bits;
         EXPECT_EQ(q->accuracyFFT, c.bits);
         EXPECT_EQ(q->resolution, n);
         EXPECT_DOUBLE_EQ(q->facteur, 44100.0 / n);
-        EXPECT_EQ(q->analysis->source().size(), static_cast<std::size_t>(n));
-        EXPECT_EQ(q->analysis->u().size(), static_cast<std::size_t>(n / 2));
-        EXPECT_TRUE(allZero(q->analysis->source()));
+        EXPECT_EQ(q->analysis.source().size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(q->analysis.u().size(), static_cast<std::size_t>(n / 2));
+        EXPECT_TRUE(allZero(q->analysis.source()));
         EXPECT_DOUBLE_EQ(slider.ballX(), (c.bits - 12) / 4.0 * w - w / 2);
         EXPECT_DOUBLE_EQ(q->timerMicDelay, std::min(500.0, n / 44.1));
         EXPECT_EQ(q->timerDelay, 500);
@@ -188,7 +191,7 @@ TEST_F(TunerTest, SlidersFollowThePointer)
 {
     start();
     enterTuner();
-    tuner::Slider& slider = *small().accuracy;
+    platform::Slider& slider = *small().accuracy;
     const QPointF ball = centreOf(slider.ball);
     const QPoint from = stage.mapFromScene(ball);
     QTest::mousePress(stage.viewport(), Qt::LeftButton, {}, from);
@@ -212,7 +215,7 @@ TEST_F(TunerTest, SlidersFollowThePointer)
     ASSERT_TRUE(small().sliderMicGain->isVisible());
     q->sliderMicGain_change();  // before any Start: nothing to set
     q->mouseClick_bstart();
-    tuner::Slider& gain = *small().sliderMicGain;
+    platform::Slider& gain = *small().sliderMicGain;
     struct GainCase
     {
         double p;
@@ -259,7 +262,7 @@ TEST_F(TunerTest, StoredValuesOutOfRange)
         start({{QString::fromLatin1(c.name), QString::fromLatin1(c.text)}});
         enterTuner();
         EXPECT_EQ(q->resolution, 1 << c.bits);
-        EXPECT_EQ(q->analysis->source().size(), static_cast<std::size_t>(1 << c.bits));
+        EXPECT_EQ(q->analysis.source().size(), static_cast<std::size_t>(1 << c.bits));
         EXPECT_EQ(q->timer.delay(), c.analysisDelay);
         EXPECT_DOUBLE_EQ(q->referenceNote, c.reference);
         EXPECT_EQ(small().instrument->selectedIndex(), c.instrumentRow);

@@ -1,24 +1,15 @@
 #pragma once
 
-#include "tests/support/FakeSynthEngine.h"
-#include "app/Quavorel.h"
 #include "platform/mic/MicrophoneInput.h"
-#include "platform/runtime/Files.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/stage/Stage.h"
+#include "tests/support/ControllerFixture.h"
 #include "tuner/TunerViews.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
@@ -27,18 +18,6 @@
 #include <vector>
 
 namespace tunertest {
-
-// A runtime whose exit is only counted.
-class FakeRuntime : public platform::Runtime
-{
-public:
-    int exits = 0;
-    void exitApp() override { ++exits; }
-    QString versionText() const override { return QStringLiteral("LNX 6.4.2"); }
-
-protected:
-    void inhibitScreenSaver(bool) override {}
-};
 
 // A microphone whose samples the test hands over.
 class FakeMic : public platform::MicrophoneInput
@@ -56,20 +35,19 @@ inline std::vector<float> sine(double hz, double amplitude, int count)
 {
     std::vector<float> out(static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j)
-        out[static_cast<std::size_t>(j)] = static_cast<float>(
-            amplitude * std::sin(2 * std::numbers::pi * hz * j / platform::MicrophoneInput::kSampleRate));
+        out[static_cast<std::size_t>(j)] =
+            static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * j / platform::kSampleRate));
     return out;
 }
 
-// The controller on a shown stage, with a preferences copy of the test's
-// own (a user who accepted the terms, with the stored values a test asks
-// for), and a fake microphone behind Start unless `noMicrophone`.
-class TunerTest : public ::testing::Test
+// The controller with a preferences copy of the test's own (a user who
+// accepted the terms, with the stored values a test asks for), and a fake
+// microphone behind Start unless `noMicrophone`.
+class TunerTest : public ControllerFixture
 {
 protected:
     void start(const std::map<QString, QString>& stored = {})
     {
-        platform::files::setDocumentsFolderOverride(documents.path());
         QFile shipped(QStringLiteral(QUAVOREL_SOURCE_DIR "/config/Quavorel.xml"));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(shipped.readAll());
@@ -86,8 +64,7 @@ protected:
         user.write(text.toUtf8());
         user.close();
 
-        q = std::make_unique<Quavorel>(stage, runtime, synth);
-        QObject::connect(q.get(), &Quavorel::stepped, q.get(), [this](const QString& step) { steps << step; });
+        launch();
         q->defaultMicrophone = [this]() -> std::unique_ptr<platform::MicrophoneInput> {
             ++micRequests;
             if (noMicrophone)
@@ -96,33 +73,12 @@ protected:
             mic = made.get();
             return made;
         };
-        if (!stage.isVisible()) {
-            stage.resize(platform::Stage::kWidth, platform::Stage::kHeight);
-            stage.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
-        }
-        settle();
-        steps.clear();
     }
-
-    void TearDown() override
-    {
-        q.reset();
-        platform::files::setDocumentsFolderOverride(std::nullopt);
-    }
-
-    QString userCopy() const { return documents.filePath(QStringLiteral("config/Quavorel.xml")); }
 
     QString storedText() const
     {
         QFile file(userCopy());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
     }
 
     void enterTuner()
@@ -132,13 +88,8 @@ protected:
         steps.clear();
     }
 
-    tuner::TunerSmall& small() const { return *q->tunerScreen; }
-    tuner::TunerBig& big() const { return *q->tunerFull; }
-
-    void click(QPointF stagePoint)
-    {
-        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, stage.mapFromScene(stagePoint));
-    }
+    tuner::TunerSmall& small() const { return *q->tunerSmall; }
+    tuner::TunerBig& big() const { return *q->tunerBig; }
 
     static QPointF centreOf(const QGraphicsItem* item)
     {
@@ -166,12 +117,6 @@ protected:
         return image;
     }
 
-    QTemporaryDir documents;
-    FakeRuntime runtime;
-    FakeSynthEngine synth;
-    platform::Stage stage;
-    std::unique_ptr<Quavorel> q;
-    QStringList steps;
     bool noMicrophone = false;
     FakeMic* mic = nullptr;
     int micRequests = 0;

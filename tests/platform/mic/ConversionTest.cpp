@@ -11,7 +11,7 @@ using platform::SampleConverter;
 
 namespace {
 
-constexpr int kOut = SampleConverter::kOutRate;
+constexpr int kOut = platform::kSampleRate;
 constexpr double kAmplitude = 0.5;
 // Past the resampler's start-up, where the first taps still see silence.
 constexpr std::size_t kSettle = 256;

@@ -20,7 +20,7 @@ using platform::MicrophoneInput;
 
 namespace {
 
-constexpr int kRate = MicrophoneInput::kSampleRate;
+constexpr int kRate = platform::kSampleRate;
 constexpr double kToneHz = 440.0;
 constexpr double kToneAmplitude = 0.5;
 constexpr int kPlayRate = 48000;

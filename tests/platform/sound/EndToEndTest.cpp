@@ -1,59 +1,33 @@
 #include "platform/sound/FluidSynthEngine.h"
 #include "platform/sound/SampleOutput.h"
 #include "tests/platform/sound/SoundTestServer.h"
+#include "tests/support/LoopBackRecorder.h"
+#include "tests/support/SoundFonts.h"
 #include "utils/Tone.h"
 
 #include <gtest/gtest.h>
 
-#include <QAudioDevice>
-#include <QAudioSource>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <span>
 #include <vector>
 
 namespace {
 
 using namespace platform;
 
-const QString kTestSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 constexpr double kSilence = 1e-4;
 
-// Records the private server's loop-back source, which hears everything
-// played into its sink.
-class Capture
+// Everything the loop-back source heard, kept whole.
+class Capture : public LoopBackRecorder
 {
 public:
-    bool start()
-    {
-        QAudioFormat format;
-        format.setSampleRate(kSampleRate);
-        format.setChannelCount(kStereoChannels);
-        format.setSampleFormat(QAudioFormat::Float);
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
-        if (device.isNull() || !device.isFormatSupported(format))
-            return false;
-        m_source = std::make_unique<QAudioSource>(device, format);
-        m_device = m_source->start();
-        if (m_device == nullptr)
-            return false;
-        QObject::connect(m_device, &QIODevice::readyRead, [this] { read(); });
-        return true;
-    }
-
-    void stop()
-    {
-        read();
-        m_source->stop();
-    }
-
     std::int64_t frames() const { return static_cast<std::int64_t>(m_samples.size()) / 2; }
 
     double peak(std::int64_t from, std::int64_t to) const
@@ -82,16 +56,13 @@ public:
         return -1;
     }
 
-private:
-    void read()
+protected:
+    void received(std::span<const float> samples) override
     {
-        const QByteArray bytes = m_device->readAll();
-        const auto* f = reinterpret_cast<const float*>(bytes.constData());
-        m_samples.insert(m_samples.end(), f, f + bytes.size() / static_cast<qsizetype>(sizeof(float)));
+        m_samples.insert(m_samples.end(), samples.begin(), samples.end());
     }
 
-    std::unique_ptr<QAudioSource> m_source;
-    QIODevice* m_device = nullptr;
+private:
     std::vector<float> m_samples;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/sound/OfflineRenderer.h"
+#include "tests/support/SoundFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ using namespace platform;
 
 using Kind = FluidSynthEngine::LogEntry::Kind;
 
-const QString kTestSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 constexpr float kAudible = 1e-3f;
 // FluidSynth starts a note at its next 64-frame block; the attack of the
 // sounds used here adds at most about 200 frames.

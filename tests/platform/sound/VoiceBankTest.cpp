@@ -1,18 +1,17 @@
 #include "platform/sound/VoiceBank.h"
+#include "tests/support/SoundFonts.h"
 
 #include <gtest/gtest.h>
 
 #include <fluidsynth.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 namespace {
 
 using namespace platform;
-
-const char* const kTestSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-const char* const kUserSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 TEST(VoiceBank, CategoriesComeInOrderWithEnoughVoices)
 {
@@ -95,13 +94,13 @@ TEST(VoiceBank, EveryVoiceHasAPresetInTheInstalledSoundFonts)
 {
     const VoiceBank bank;
     int checked = 0;
-    for (const char* file : {kTestSoundFont, kUserSoundFont}) {
-        if (!QFileInfo(QString::fromLatin1(file)).isReadable())
+    for (const QString& file : {kTestSoundFont, kUserSoundFont}) {
+        if (!QFileInfo(file).isReadable())
             continue;
-        SCOPED_TRACE(file);
+        SCOPED_TRACE(file.toStdString());
         fluid_settings_t* settings = new_fluid_settings();
         fluid_synth_t* synth = new_fluid_synth(settings);
-        const int id = fluid_synth_sfload(synth, file, 0);
+        const int id = fluid_synth_sfload(synth, QFile::encodeName(file).constData(), 0);
         ASSERT_NE(id, FLUID_FAILED);
         fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth, id);
         for (const VoiceCategory& c : bank.categories()) {

@@ -3,6 +3,7 @@
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
 #include "platform/stage/PictureButton.h"
+#include "platform/stage/Slider.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/TextFormat.h"
 
@@ -231,6 +232,29 @@ TEST_F(StageFixture, DragKeepsTheItemWithinBounds)
     QTest::mouseMove(viewport(), at({300, 160}));
     EXPECT_EQ(handle->pos(), QPointF(100, 250));
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at({300, 160}));
+}
+
+// A press and a release on the line or on the ball are the slider's own
+// notices; the ball is held on the line whatever position is asked.
+TEST_F(StageFixture, SliderSpeaksForItsLineAndBall)
+{
+    auto* slider = new Slider(200);
+    stage.place(slider, 100, 300);
+    QSignalSpy pressed(slider, &Slider::pressed);
+    QSignalSpy released(slider, &Slider::released);
+    const QPointF onLine = slider->ligneball->mapToScene(QPointF(20, Slider::kBallRadius));
+    const QPointF onBall = slider->ball->sceneBoundingRect().center();
+    for (const QPointF point : {onLine, onBall})
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, at(point));
+    ASSERT_EQ(pressed.count(), 2);
+    ASSERT_EQ(released.count(), 2);
+    EXPECT_EQ(pressed.at(0).at(0).value<Slider*>(), slider);
+    EXPECT_EQ(released.at(1).at(0).value<Slider*>(), slider);
+
+    for (const auto& [asked, held] : {std::pair{-500.0, -100.0}, {40.0, 40.0}, {500.0, 100.0}}) {
+        slider->setBallX(asked);
+        EXPECT_DOUBLE_EQ(slider->ballX(), held);
+    }
 }
 
 TEST(StagePainting, TintReplacesThePictureColoursExactly)

@@ -3,6 +3,7 @@
 
 #include "tuner/Estimation.h"
 
+#include "tests/support/SoundFonts.h"
 #include "tests/tuner/rules/TestNotes.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ std::vector<float> sine(std::size_t length, double hz, double phase, std::size_t
     std::vector<float> block(total, 0.0f);
     for (std::size_t i = 0; i < length; ++i)
         block[i] = static_cast<float>(
-            0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / kSampleRate + phase));
+            0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / platform::kSampleRate + phase));
     return block;
 }
 
@@ -199,7 +200,7 @@ TEST(EstimateOnInstruments, RenderedNoteIsNamedAtTheLargestBlock)
     const QString synth = QStandardPaths::findExecutable("fluidsynth");
     if (synth.isEmpty())
         GTEST_SKIP() << "fluidsynth is not installed";
-    const QString soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    const QString soundFont = kTestSoundFont;
     ASSERT_TRUE(QFile::exists(soundFont)) << "install timgm6mb-soundfont";
 
     constexpr int kPiano = 0;
