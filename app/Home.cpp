@@ -93,8 +93,8 @@ void Quavorel::init_home()
     const QString kind = OS.left(3);
     if (kind == QLatin1String("WIN") || kind == QLatin1String("MAC") || kind == QLatin1String("LNX")) {
         ordinateur = true;
-        // The click generator's desktop flag is set here too, with the
-        // metronome's sound.
+        // The metronome's click generator, still to come with its sound,
+        // takes its desktop flag here as well.
         timerPendule.setDelay(kDesktopTimerDelay);
     }
 

@@ -56,8 +56,10 @@ PrefType fieldType(const PrefField& field)
     return std::visit(Visitor{}, field);
 }
 
-// The text as a decimal number, or none. from_chars follows no locale, takes
-// no leading '+' and reports overflow rather than giving infinity.
+// The text as a finite decimal number, or none. from_chars follows no
+// locale and takes no leading '+'; it also reads "inf" and "nan", which are
+// no decimal numbers, and reports a magnitude too small as out of range,
+// though such a number is as good as 0.
 std::optional<double> parseDecimal(QStringView text)
 {
     std::string bytes = text.toUtf8().toStdString();
@@ -71,7 +73,17 @@ std::optional<double> parseDecimal(QStringView text)
     const char* last = bytes.data() + bytes.size();
     double value = 0.0;
     const std::from_chars_result result = std::from_chars(first, last, value);
-    if (result.ec != std::errc{} || result.ptr != last)
+    if (result.ptr != last)
+        return std::nullopt;
+    if (result.ec == std::errc::result_out_of_range) {
+        const std::size_t exponent = bytes.find_first_of("eE", start);
+        const bool tiny = exponent != std::string::npos && exponent + 1 < bytes.size()
+                          && bytes[exponent + 1] == '-';
+        if (!tiny)
+            return std::nullopt;
+        return bytes[start] == '-' ? -0.0 : 0.0;
+    }
+    if (result.ec != std::errc{} || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

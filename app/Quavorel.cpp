@@ -263,6 +263,11 @@ void Quavorel::app_close_up()
 void Quavorel::onWindowClose()
 {
     note(QStringLiteral("window close"));
+    // Closing the terms unanswered is declining them: nothing is written.
+    if (currentModule == QLatin1String("helpLicense")) {
+        denyB_change();
+        return;
+    }
     leaveShownScreen();
     quit = true;
     write_config();

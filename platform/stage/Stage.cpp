@@ -50,7 +50,10 @@ Stage::Stage(QWidget* parent) : QGraphicsView(parent)
             [this](QGraphicsItem* now, QGraphicsItem* before, Qt::FocusReason) {
                 if (before)
                     Q_EMIT focusOut();
-                if (now)
+                // Focus that leaves a control for no other item is back with
+                // the window itself, so a tap on a picture never leaves the
+                // device keys detached.
+                if (now || before)
                     Q_EMIT focusIn();
             });
 }

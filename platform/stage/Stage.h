@@ -23,7 +23,8 @@ class Control;
 //   a control that forwards its keys has focus goes to that control's
 //   keyDown instead, never to both. A press whose default action no
 //   handler suppressed goes on to Qt's own handling.
-// - focusOut / focusIn: a stage item lost or gained input focus.
+// - focusOut / focusIn: a stage item lost or gained input focus; focus
+//   that goes to no item returns to the window, a focus-in too.
 // - pointerPressed / pointerMoved / pointerReleased: anywhere on the
 //   stage, in stage pixels.
 // - displayed: the window is on the display for the first time;

@@ -114,12 +114,24 @@ TEST_F(ControllerTest, BackOnTheFocusedModuleBoxIsHandledOnce)
 
 // After a focus-out that no focus-in follows, BACK comes back with the
 // next module bar.
-TEST_F(ControllerTest, FocusOutDetachesTheWindowKeysUntilTheNextScreen)
+// Focus leaving a control for nothing returns to the window, so the keys
+// keep working after a tap beside the control.
+TEST_F(ControllerTest, FocusLeavingAControlKeepsTheWindowKeys)
 {
     start();
     show(1);
     q->moduleBar->module->setFocus();
     q->moduleBar->module->clearFocus();
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(steps, list({"stop_tuner", "quitter"}));
+}
+
+TEST_F(ControllerTest, FocusOutDetachesTheWindowKeysUntilTheNextScreen)
+{
+    start();
+    show(1);
+    Q_EMIT stage.focusOut();
     press(Qt::Key_Escape);
     settle();
     EXPECT_TRUE(steps.isEmpty());

@@ -108,6 +108,19 @@ TEST_F(ControllerTest, CloseButtonWritesThenEnds)
     EXPECT_EQ(runtime.exits, 1);
 }
 
+// Closing the terms unanswered declines them: the end, nothing written.
+TEST_F(ControllerTest, WindowCloseOnTheTermsWritesNothing)
+{
+    acceptedUserCopy = false;
+    start();
+    ASSERT_EQ(q->currentModule, QStringLiteral("helpLicense"));
+    stage.close();
+    settle();
+    EXPECT_FALSE(steps.contains(QStringLiteral("write_config")));
+    EXPECT_FALSE(QFile::exists(documents.filePath(QStringLiteral("config/Quavorel.xml"))));
+    EXPECT_EQ(runtime.exits, 1);
+}
+
 // Closing the window keeps a module's work: its stop first, then the
 // write, then the end.
 TEST_F(ControllerTest, WindowCloseStopsTheScreenWritesThenEnds)

@@ -44,6 +44,7 @@ TEST(PreferencesText, NumbersAreDecimalAndGarbageIsNaN)
         {u"", 0},        {u" ", 0},          {u" 60 ", 60},     {u"440.5", 440.5},  {u"0.99", 0.99},
         {u"-0.5", -0.5}, {u".5", 0.5},       {u"+2", 2},        {u"1e2", 100},      {u"abc", kNaN},
         {u"NaN", kNaN},  {u"440,5", kNaN},   {u"1e999", kNaN},  {u"4 4", kNaN},     {u"++4", kNaN},
+        {u"inf", kNaN},  {u"-Infinity", kNaN}, {u"1e-999", 0},
     };
     for (const auto& c : cases) {
         const double got = numberFromText(c.text);

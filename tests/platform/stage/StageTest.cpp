@@ -184,8 +184,10 @@ TEST_F(StageFixture, FocusChangesReachTheWindow)
     QSignalSpy out(&stage, &Stage::focusOut);
     box->setFocus();
     EXPECT_EQ(in.count(), 1);
+    // Focus leaving for no item is back with the window: out, then in.
     box->clearFocus();
     EXPECT_EQ(out.count(), 1);
+    EXPECT_EQ(in.count(), 2);
 }
 
 TEST_F(StageFixture, FormControlsSetFromCodeSendNothing)
