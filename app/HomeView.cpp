@@ -1,7 +1,7 @@
 #include "app/HomeView.h"
 
 #include "platform/stage/DropDownBox.h"
-#include "platform/stage/Perspective.h"
+#include "platform/stage/Projection.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/TextField.h"
 
@@ -96,7 +96,7 @@ platform::Icon* HomeView::icon(int k) const
     return icons[static_cast<size_t>(k - 1)];
 }
 
-void HomeView::applyPerspective(const platform::Perspective& perspective)
+void HomeView::applyProjection(const platform::Projection& perspective)
 {
     const QRectF picture(QPointF(0, 0), icon1->pictureSize());
     icon1->setPictureTransform(

@@ -7,7 +7,7 @@ class DropDownBox;
 class Icon;
 class PictureButton;
 class TextField;
-struct Perspective;
+struct Projection;
 } // namespace platform
 
 // The home screen `accueilC`: five module icons and the About icon in a
@@ -39,5 +39,5 @@ public:
 
     // Draws the tuning fork in its fixed tilt through the main view's
     // perspective.
-    void applyPerspective(const platform::Perspective& perspective);
+    void applyProjection(const platform::Projection& perspective);
 };

@@ -128,8 +128,8 @@ void Quavorel::added()
         currentModule = QStringLiteral("helpLicense");
         init_help(globz);
     }
-    m_stage.setPerspective({kFieldOfView, kProjectionCentre});
-    accueilC->applyPerspective(m_stage.perspective());
+    m_stage.setProjection({kFieldOfView, kProjectionCentre});
+    accueilC->applyProjection(m_stage.projection());
 }
 
 void Quavorel::leaveShownScreen()

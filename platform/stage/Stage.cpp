@@ -76,9 +76,9 @@ void Stage::setTouchPointInput(bool on)
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents, on);
 }
 
-void Stage::setPerspective(const Perspective& perspective)
+void Stage::setProjection(const Projection& perspective)
 {
-    m_perspective = perspective;
+    m_projection = perspective;
 }
 
 void Stage::startDrag(QGraphicsObject* item, const QRectF& bounds)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/runtime/DeviceKeys.h"
-#include "platform/stage/Perspective.h"
+#include "platform/stage/Projection.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -52,8 +52,8 @@ public:
     // Touch input as individual touch points rather than gestures.
     void setTouchPointInput(bool on);
 
-    void setPerspective(const Perspective& perspective);
-    const Perspective& perspective() const { return m_perspective; }
+    void setProjection(const Projection& perspective);
+    const Projection& projection() const { return m_projection; }
 
     // Moves item with the pointer, keeping its position within bounds (in
     // its parent's coordinates), until stopDrag.
@@ -93,7 +93,7 @@ private:
     void deliverRelease(QPointF stagePos);
 
     QGraphicsScene m_scene;
-    Perspective m_perspective;
+    Projection m_projection;
     QPointF m_pointer;
     QPointer<QGraphicsObject> m_dragItem;
     QRectF m_dragBounds;

@@ -36,8 +36,8 @@ TEST_F(ControllerTest, StartsOnTheHomeScreenWithTheTiltedFork)
     EXPECT_EQ(q->notes.size(), 88u);
     EXPECT_DOUBLE_EQ(q->notes[48].frequency, 440.0);
 
-    EXPECT_DOUBLE_EQ(stage.perspective().fieldOfView, 50.865837);
-    EXPECT_EQ(stage.perspective().centre, QPointF(275, 200));
+    EXPECT_DOUBLE_EQ(stage.projection().fieldOfView, 50.865837);
+    EXPECT_EQ(stage.projection().centre, QPointF(275, 200));
     // Only the fork's picture is drawn through the projection.
     EXPECT_FALSE(q->accueilC->icon1->pictureTransform().isAffine());
     EXPECT_TRUE(q->accueilC->icon2->pictureTransform().isIdentity());

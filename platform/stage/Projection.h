@@ -9,7 +9,7 @@ namespace platform {
 // The main view's perspective projection: a field of view and a
 // projection centre in stage pixels. The focal length follows from the
 // field of view over the stage's width. Plain values: any thread.
-struct Perspective
+struct Projection
 {
     double fieldOfView = 55.0; // degrees
     QPointF centre{240, 400};
@@ -21,7 +21,7 @@ struct Perspective
 // at `origin` on the stage, turned in 3-D about its own centre (yaw about
 // the vertical axis, then pitch about the horizontal one, in degrees) and
 // projected through `perspective`.
-QTransform tiltTransform(const Perspective& perspective, const QRectF& local, QPointF origin, double yawDegrees,
+QTransform tiltTransform(const Projection& perspective, const QRectF& local, QPointF origin, double yawDegrees,
                          double pitchDegrees);
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/stage/Perspective.h"
+#include "platform/stage/Projection.h"
 
 #include "platform/stage/Stage.h"
 
@@ -18,12 +18,12 @@ double radians(double degrees)
 
 } // namespace
 
-double Perspective::focalLength() const
+double Projection::focalLength() const
 {
     return (Stage::kWidth / 2.0) / std::tan(radians(fieldOfView) / 2.0);
 }
 
-QTransform tiltTransform(const Perspective& perspective, const QRectF& local, QPointF origin, double yawDegrees,
+QTransform tiltTransform(const Projection& perspective, const QRectF& local, QPointF origin, double yawDegrees,
                          double pitchDegrees)
 {
     const double f = perspective.focalLength();
