@@ -25,7 +25,6 @@ namespace {
 // Above every screen, every page and the module bar.
 constexpr qreal kListDepth = 20;
 constexpr int kListTextSize = 16;
-constexpr int kModuleRows = 6;
 
 QString sizedLabel(const QString& text)
 {
@@ -380,14 +379,14 @@ void Quavorel::goCloseGrooveC()
 void Quavorel::openModuleList()
 {
     // On the terms page the list would lead past the terms.
-    if (currentModule == QLatin1String("helpLicense"))
+    if (currentModule == moduleId::kTerms)
         return;
     showPickList(PickListId::Module, list_menu);
 }
 
 void Quavorel::inputListMenu_click(int row)
 {
-    if (row < 0 || row >= kModuleRows)
+    if (row < 0 || row >= list_menu.size())
         return;
     if (platform::ListView* view = listKit().lookupList(MENU.id))
         disconnect(view, &platform::ListView::itemClicked, this, nullptr);

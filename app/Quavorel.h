@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ListLayouts.h"
+#include "app/Modules.h"
 #include "app/NoteTable.h"
 #include "app/PreferencesFile.h"
 #include "platform/listkit/ListKit.h"
@@ -69,7 +70,7 @@ public:
     platform::Runtime& runtime() const { return m_runtime; }
 
     // --- Shell: start-up, switching, device keys, exit, deactivation (app/Quavorel.cpp)
-    QString currentModule = QStringLiteral("vesquel");
+    QString currentModule = moduleId::kHome.toString();
     int moduleIndex = 0;
     bool quit = false;
     int StandardRate = 25;
@@ -361,7 +362,10 @@ private:
     void listenToWindowKeys();
     void openModuleList();
     void fillModuleBox();
-    platform::View* pageFor(const QString& id) const;
+    platform::View* pageFor(QStringView id) const;
+    // Shows a module's help page, or leaves it for the module's screen.
+    void openHelpPage(const ModuleEntry& module);
+    void closeHelpPage(const ModuleEntry& owner);
     platform::View* screenView(const QString& name);
     // Every module screen's and page's view: all hidden on the home screen.
     std::vector<platform::View*> moduleViews() const;

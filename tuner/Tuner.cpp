@@ -250,14 +250,14 @@ void Quavorel::stop_tuner()
 // Shared with the harmonica screen.
 void Quavorel::mouseClick_fullscreen()
 {
-    if (currentModule == QLatin1String("tuner")) {
+    if (currentModule == moduleId::kTuner) {
         tunerBig->show();
         tunerBig->noteprec->setText(QString());
         tunerBig->notesuiv->setText(QString());
         attach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = true;
-    } else if (currentModule == QLatin1String("harmonica")) {
+    } else if (currentModule == moduleId::kHarmonica) {
         // The harmonica's close button is wired here when its chart lands.
         harmoBig->show();
         harmoSmall->hide();
@@ -266,12 +266,12 @@ void Quavorel::mouseClick_fullscreen()
 
 void Quavorel::mouseClick_quitfullscreen()
 {
-    if (currentModule == QLatin1String("tuner")) {
+    if (currentModule == moduleId::kTuner) {
         tunerBig->hide();
         detach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = false;
-    } else if (currentModule == QLatin1String("harmonica")) {
+    } else if (currentModule == moduleId::kHarmonica) {
         // The harmonica's close button is unwired here when its chart lands.
         harmoBig->hide();
         harmoSmall->show();

@@ -235,8 +235,8 @@ void Quavorel::inter_change()
 // Shared with the harmonica screen.
 void Quavorel::dieseBemol_change()
 {
-    const bool onHarmonica = currentModule == QLatin1String("harmonica");
-    if (currentModule == QLatin1String("tuner"))
+    const bool onHarmonica = currentModule == moduleId::kHarmonica;
+    if (currentModule == moduleId::kTuner)
         modeDiese = tunerSmall->dieseBemol->selected();
     // The harmonica's own box and sign text join here when its screen lands.
     tunerSmall->dieseBemolText->setText(signText(modeDiese));
