@@ -6,7 +6,6 @@
 #include "platform/stage/Handlers.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/Stage.h"
-#include "platform/stage/TextField.h"
 #include "platform/stage/TextFormat.h"
 #include "platform/stage/View.h"
 
@@ -31,21 +30,12 @@ QString sizedLabel(const QString& text)
     return QStringLiteral("<font size=\"%1\">").arg(kListTextSize) + text + QStringLiteral("</font>");
 }
 
-// The caption a list button shows: its text child `texte`, made with the
-// button by its module's screen.
+// The caption a list button shows, made with the button by its module's
+// screen.
 void setButtonCaption(platform::PictureButton* button, const QString& caption)
 {
-    if (!button)
-        return;
-    for (QGraphicsItem* child : button->childItems()) {
-        QGraphicsObject* object = child->toGraphicsObject();
-        auto* field = object ? qobject_cast<platform::TextField*>(object) : nullptr;
-        if (field && field->objectName() == QLatin1String("texte")) {
-            field->setText(caption);
-            return;
-        }
-    }
-    qCWarning(lcPickLists) << button->objectName() << "has no caption field";
+    if (button && !button->setCaption(caption))
+        qCWarning(lcPickLists) << button->objectName() << "has no caption field";
 }
 
 QString barCaptionPrefix(const QString& language)

@@ -10,8 +10,6 @@
 #include "platform/stage/SymbolButton.h"
 #include "tuner/TunerViews.h"
 
-#include <QAbstractButton>
-
 #include <array>
 #include <initializer_list>
 
@@ -146,8 +144,8 @@ void Quavorel::init_tuner()
     tunerBig->quitfullscreen->setTextFormat(textFormatBLANC);
     tunerBig->quitfullscreen->setLabel(inLanguage(language, u"Close", u"Fermer", u"Schließen"));
     // Both act on the press: the views change under the pointer.
-    attach(tunerSmall->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
-    attach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+    attach(tunerSmall->fullscreen, &platform::PushButton::pressed, this, &Quavorel::mouseClick_fullscreen);
+    attach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
            &Quavorel::mouseClick_quitfullscreen);
     tunerBig->hide();
 
@@ -235,8 +233,8 @@ void Quavorel::stop_tuner()
         unwireButton(start, this, kStartHandlers);
     for (PictureButton* stop : {tunerSmall->bstop, tunerBig->bstop})
         unwireButton(stop, this, kStopHandlers);
-    detach(tunerSmall->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
-    detach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+    detach(tunerSmall->fullscreen, &platform::PushButton::pressed, this, &Quavorel::mouseClick_fullscreen);
+    detach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
            &Quavorel::mouseClick_quitfullscreen);
     unwireTunerSettings();
 
@@ -254,7 +252,7 @@ void Quavorel::mouseClick_fullscreen()
         tunerBig->show();
         tunerBig->noteprec->setText(QString());
         tunerBig->notesuiv->setText(QString());
-        attach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+        attach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = true;
     } else if (currentModule == moduleId::kHarmonica) {
@@ -268,7 +266,7 @@ void Quavorel::mouseClick_quitfullscreen()
 {
     if (currentModule == moduleId::kTuner) {
         tunerBig->hide();
-        detach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+        detach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = false;
     } else if (currentModule == moduleId::kHarmonica) {
