@@ -128,8 +128,8 @@ void Quavorel::init_help(platform::View* page)
     if (currentModule != moduleId::kTerms) {
         init_module();
     } else {
-        // The terms page's frame of the main view has no help button, which
-        // the deny button would sit on.
+        // No help button while the terms are unanswered: the deny button
+        // takes its place.
         moduleBar->aideC->hide();
         aideLangue(globz);
         acceptB->setPos(kAcceptAt);
@@ -214,8 +214,7 @@ void Quavorel::acceptB_change()
     note(QStringLiteral("accept"));
     firstStart = QStringLiteral("no");
     stop_help(globz);
-    // The main view's second frame: the screens' own layout, with the help
-    // button back.
+    // The help button comes back with the screens.
     moduleBar->aideC->show();
     init_home();
     write_config();

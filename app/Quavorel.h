@@ -77,10 +77,6 @@ public:
     int HighRate = 30;
     bool ordinateur = false;
     platform::SynthEngine* _driver = nullptr;
-    int i = 0;
-    int j = 0;
-    int k = 0;
-    int oct = 0;
     platform::TextFormat textFormatBLANC;
     platform::TextFormat cbFmt;
     platform::TextFormat textFormatBLANCptt;
@@ -100,13 +96,11 @@ public:
     void onWindowClose();
 
     // --- Shared state, read and written by several modules
-    static constexpr double La440 = 440.0;
     QString language = QStringLiteral("en");
     QString international = QStringLiteral("english");
     bool modeDiese = true;
     double referenceNote = La440;
     NoteTable notes;
-    int tessiture = 88;
     int octave_actu = 4;
     double beatNb = 60;
     bool is_Playing = false;
@@ -242,8 +236,8 @@ public:
     tuner::TunerBig* tunerBig = nullptr;
     int resolution = 1 << static_cast<int>(accuracyFFT);
     double facteur = 0;
-    // The analysis block `source`, the transform `fft`, the intensities `u`
-    // and the head of their descending order `t`[0], for N = resolution.
+    // Kept across ticks, as its transform plan is costly to make;
+    // setAnalysisSize keeps it, resolution and facteur in step.
     FrequencyEstimator analysis{resolution};
     double maFreq = 0;
     std::vector<float> _buffer;
