@@ -2,6 +2,7 @@
 
 #include "app/Quavorel.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -24,6 +25,13 @@ const std::array<ModuleEntry, 6> kModules{{
      &Quavorel::init_cercle, &Quavorel::stop_cercle, false},
 }};
 
+template <class Match>
+const ModuleEntry* findModule(Match match)
+{
+    const auto it = std::find_if(kModules.begin(), kModules.end(), match);
+    return it == kModules.end() ? nullptr : &*it;
+}
+
 } // namespace
 
 std::span<const ModuleEntry> moduleTable()
@@ -33,24 +41,20 @@ std::span<const ModuleEntry> moduleTable()
 
 const ModuleEntry* moduleById(QStringView id)
 {
-    for (const ModuleEntry& module : kModules)
-        if (module.id == id)
-            return &module;
-    return nullptr;
+    return findModule([id](const ModuleEntry& module) { return module.id == id; });
 }
 
 const ModuleEntry* moduleByHelpId(QStringView id)
 {
-    for (const ModuleEntry& module : kModules)
-        if (!module.helpId.isEmpty() && module.helpId == id)
-            return &module;
-    return nullptr;
+    return findModule([id](const ModuleEntry& module) { return !module.helpId.isEmpty() && module.helpId == id; });
 }
 
 const ModuleEntry* moduleAt(int index)
 {
-    for (const ModuleEntry& module : kModules)
-        if (module.index == index)
-            return &module;
-    return nullptr;
+    return findModule([index](const ModuleEntry& module) { return module.index == index; });
+}
+
+const ModuleEntry* moduleByMenuKey(QStringView key)
+{
+    return findModule([key](const ModuleEntry& module) { return !module.menuKey.isEmpty() && module.menuKey == key; });
 }

@@ -60,6 +60,7 @@ std::span<const ModuleEntry> moduleTable();
 const ModuleEntry* moduleById(QStringView id);
 const ModuleEntry* moduleByHelpId(QStringView id);
 const ModuleEntry* moduleAt(int index);
+const ModuleEntry* moduleByMenuKey(QStringView key);
 
 // The box's row after the modules, and the module list's last row: home's
 // help page.

@@ -13,7 +13,6 @@
 
 #include <QFontMetrics>
 
-
 using platform::attach;
 using platform::detach;
 

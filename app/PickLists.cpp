@@ -381,6 +381,7 @@ void Quavorel::inputListMenu_click(int row)
     if (platform::ListView* view = listKit().lookupList(MENU.id))
         disconnect(view, &platform::ListView::itemClicked, this, nullptr);
     hidePickList(PickListId::Module);
-    moduleIndex = row + 1;
+    const ModuleEntry* module = moduleByMenuKey(list_menu.at(row).label2);
+    moduleIndex = module ? module->index : kAboutIndex;
     switch_module(moduleIndex);
 }
