@@ -162,26 +162,43 @@ TEST_F(TunerTest, WithoutMicrophone)
     EXPECT_FALSE(shows(q->tunerSmall));
 }
 
-// The analysis tick reads at most one block, oldest first, and drops the
-// rest; a short tick overwrites only the start of the block.
-TEST_F(TunerTest, AnalysisTickTakesOneBlock)
+// The analysis tick reads the newest block and drops what came before it;
+// a short tick shifts the block, so a tone that stops is gone from it after
+// one block of silence; Start begins with a silent block.
+TEST_F(TunerTest, AnalysisTickTakesTheNewestBlock)
 {
     start({{QStringLiteral("accuracyFFT"), QStringLiteral("12")}});
     enterTuner();
     q->mouseClick_bstart();
-    // 4096 samples of A4, then a different tone that must never be heard.
-    mic->deliver(tunertest::sine(880, 0.3, 4096));
+    // A tone that must never be heard, then 4096 samples of A5.
     mic->deliver(tunertest::sine(1500, 0.3, 8000));
+    mic->deliver(tunertest::sine(880, 0.3, 4096));
     q->timerHandler();
     EXPECT_TRUE(q->_buffer.empty());
     EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
     EXPECT_EQ(small().octaveText->text(), QStringLiteral("5"));
-    // 100 samples of silence leave 3996 of the tone in the block.
-    mic->deliver(std::vector<float>(100, 0.0f));
+    // 1000 samples of silence leave 3096 of the tone in the block.
+    mic->deliver(std::vector<float>(1000, 0.0f));
     q->timerHandler();
     EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
+    // Stop and Start: the tone left in the block is not heard again.
+    q->mouseClick_bstop();
+    q->mouseClick_bstart();
+    mic->deliver(std::vector<float>(1000, 0.0f));
+    q->timerHandler();
+    EXPECT_EQ(small().temps->text(), QString()) << "a Start clears the block";
+    mic->deliver(tunertest::sine(880, 0.3, 4096));
+    q->timerHandler();
+    EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
+    for (int tick = 0; tick < 4; ++tick) {
+        mic->deliver(std::vector<float>(1024, 0.0f));
+        q->timerHandler();
+    }
+    EXPECT_EQ(small().temps->text(), QString()) << "one block of silence in four ticks";
     // Samples that are not finite count as 0: a whole block of them is
     // silence, and nothing is named.
+    mic->deliver(tunertest::sine(880, 0.3, 4096));
+    q->timerHandler();
     mic->deliver(std::vector<float>(4096, std::numeric_limits<float>::quiet_NaN()));
     q->timerHandler();
     EXPECT_EQ(small().temps->text(), QString());
