@@ -3,6 +3,8 @@
 #include "platform/stage/DrawingLayer.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
+#include "platform/stage/Handlers.h"
+#include "platform/stage/PictureButton.h"
 #include "platform/stage/SymbolButton.h"
 
 #include <QAbstractButton>
@@ -254,4 +256,69 @@ TEST_F(TunerTest, HelpPageTogglesFromTheTuner)
     EXPECT_TRUE(shows(q->tunerSmall));
     EXPECT_TRUE(shows(small().bstart));
     EXPECT_FALSE(q->timer.running());
+}
+
+// Escape first closes an open drop-down or pick list, and nothing else;
+// with no list open it is BACK again and ends the system from the tuner.
+TEST_F(TunerTest, EscapeClosesAnOpenListFirst)
+{
+    start();
+    enterTuner();
+    const auto listShown = [this](PickListId list) {
+        const platform::View* container = q->listContainer(list);
+        return container && container->isVisible();
+    };
+    const auto escape = [this] {
+        QTest::keyClick(&stage, Qt::Key_Escape);
+        settle();
+    };
+
+    for (platform::DropDownBox* box : {small().instrument, small().inter}) {
+        box->open();
+        settle();
+        ASSERT_TRUE(box->isOpen());
+        EXPECT_EQ(platform::DropDownBox::openBox(), box);
+        escape();
+        EXPECT_FALSE(box->isOpen());
+        EXPECT_EQ(platform::DropDownBox::openBox(), nullptr);
+        EXPECT_EQ(runtime.exits, 0);
+        EXPECT_EQ(q->currentModule, QStringLiteral("tuner"));
+    }
+
+    QTest::keyClick(&stage, Qt::Key_Menu);
+    settle();
+    ASSERT_TRUE(listShown(PickListId::Module));
+    escape();
+    EXPECT_FALSE(listShown(PickListId::Module));
+    EXPECT_EQ(runtime.exits, 0);
+    EXPECT_TRUE(shows(q->tunerSmall));
+    EXPECT_TRUE(steps.filter(QStringLiteral("stop_tuner")).isEmpty());
+
+    escape();
+    EXPECT_TRUE(steps.contains(QStringLiteral("stop_tuner")));
+    EXPECT_EQ(runtime.exits, 1);
+}
+
+// A pick list with a close button: Escape closes it as the button would,
+// so that the button it locked opens the list again.
+TEST_F(TunerTest, EscapeClosesAPickListAsItsCloseButtonWould)
+{
+    start();
+    platform::PictureButton opener(QStringLiteral("none"), QSizeF(200, 50));
+    platform::attach(&opener, &platform::PictureButton::released, q.get(), &Quavorel::b_intrumentCategoryC_UP);
+    q->b_intrumentCategoryC = &opener;
+    const auto openCategories = [&opener] {
+        Q_EMIT opener.released(&opener);
+        settle();
+    };
+    openCategories();
+    const platform::View* container = q->listContainer(PickListId::Category);
+    ASSERT_TRUE(container && container->isVisible());
+    QTest::keyClick(&stage, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(container->isVisible());
+    EXPECT_EQ(runtime.exits, 0);
+    openCategories();
+    EXPECT_TRUE(container->isVisible()) << "the button stayed locked";
+    q.reset();
 }
