@@ -353,6 +353,8 @@ private:
     void note(const QString& step);
     void leaveShownScreen();
     void backKey();
+    // Closes the open drop-down or pick list, if any; true when one was open.
+    bool closeOpenList();
     // The window's key handler, and the focus listeners that detach and
     // attach it again.
     void listenToWindowKeys();
