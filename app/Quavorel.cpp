@@ -147,6 +147,11 @@ void Quavorel::switch_module(int index)
 
 void Quavorel::_onKeyDown(platform::KeyPress& press)
 {
+    // On the desktop Escape first closes an open list, and only then is BACK.
+    if (press.key() == platform::DeviceKey::Back && closeOpenList()) {
+        press.preventDefault();
+        return;
+    }
     if (press.key() == platform::DeviceKey::Back) {
         press.preventDefault();
         backKey();
@@ -223,4 +228,21 @@ void Quavorel::stageFocusListenerOut()
 void Quavorel::stageFocusListenerIn()
 {
     attach(&m_stage, &platform::Stage::keyDown, this, &Quavorel::_onKeyDown);
+}
+
+bool Quavorel::closeOpenList()
+{
+    if (platform::DropDownBox* box = platform::DropDownBox::openBox()) {
+        box->close();
+        return true;
+    }
+    for (std::size_t i = 0; i < m_listContainers.size(); ++i) {
+        if (m_listContainers[i] && m_listContainers[i]->isVisible()) {
+            // As its close button would, then hidden: the module list has none.
+            listClosed(static_cast<PickListId>(i));
+            hidePickList(static_cast<PickListId>(i));
+            return true;
+        }
+    }
+    return false;
 }

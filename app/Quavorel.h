@@ -140,6 +140,8 @@ public:
     void read_config();
     // "user" (the documents folder's copy) or "default" (the shipped one).
     std::optional<PrefDocument> read_config_local(const QString& copy);
+    // Either copy may be none: the shipped one stands in for the user's,
+    // the built-in values for the shipped one.
     void treat_config(const std::optional<PrefDocument>& user, const std::optional<PrefDocument>& shipped);
     void write_config();
     void write_config_local(const QByteArray& text);
@@ -351,6 +353,8 @@ private:
     void note(const QString& step);
     void leaveShownScreen();
     void backKey();
+    // Closes the open drop-down or pick list, if any; true when one was open.
+    bool closeOpenList();
     // The window's key handler, and the focus listeners that detach and
     // attach it again.
     void listenToWindowKeys();

@@ -160,6 +160,8 @@ void Quavorel::init_tuner()
 
 void Quavorel::mouseClick_bstart()
 {
+    // Sound from before a Stop or from another screen is never analysed again.
+    analysis.reset();
     initMic();
     attach(&timer, &platform::IntervalTimer::tick, this, &Quavorel::timerHandler);
     attach(&timerMic, &platform::IntervalTimer::tick, this, &Quavorel::timerMicHandler);
