@@ -244,9 +244,12 @@ TEST_F(PreferencesControllerTest, ReadsTheShippedCopy)
     writeFile(shipped, fileBytes(QString(kShippedPreferencesPath.toString()))
                            .replace("<versionXML>24<", "<versionXML>25<")
                            .replace("<versionNum>1.2.4<", "<versionNum>2.0<"));
-    setShippedPreferencesPathOverride(shipped);
+    struct ShippedAt
+    {
+        explicit ShippedAt(const QString& path) { setShippedPreferencesPathOverride(path); }
+        ~ShippedAt() { setShippedPreferencesPathOverride(std::nullopt); }
+    } shippedAt(shipped);
     start();
-    setShippedPreferencesPathOverride(std::nullopt);
     EXPECT_EQ(q->currentModule, QStringLiteral("helpLicense"));
     EXPECT_EQ(q->versionXML, 25);
     EXPECT_EQ(q->versionNum, QStringLiteral("2.0"));
