@@ -57,16 +57,20 @@ void QtMicrophoneInput::startCapture()
     }
     // No parent: Qt gives the parent to the source's backend object too,
     // whose destruction would then meet the source's own pending deletion.
-    m_source = new QAudioSource(m_device, format);
-    connect(m_source, &QAudioSource::stateChanged, this, &QtMicrophoneInput::sourceStateChanged);
-    m_io = m_source->start();
-    if (!m_io || m_source->error() != QAudio::NoError) {
+    auto* source = new QAudioSource(m_device, format);
+    m_source = source;
+    connect(source, &QAudioSource::stateChanged, this, &QtMicrophoneInput::sourceStateChanged);
+    // A failure inside start() may already have let the source go; it is
+    // deleted from the event loop only, so `source` still holds here.
+    QIODevice* io = source->start();
+    if (!m_source || !io || source->error() != QAudio::NoError) {
         qCWarning(lcMic) << "the microphone" << m_device.description() << "did not start:"
-                         << m_source->error();
+                         << source->error();
         releaseSource();
         return;
     }
-    connect(m_io, &QIODevice::readyRead, this, &QtMicrophoneInput::readAvailable);
+    m_io = io;
+    connect(io, &QIODevice::readyRead, this, &QtMicrophoneInput::readAvailable);
 }
 
 void QtMicrophoneInput::sourceStateChanged(QAudio::State state)
