@@ -1,8 +1,10 @@
 #include "TunerTest.h"
 
+#include "platform/runtime/AudioServer.h"
 #include "platform/stage/SymbolButton.h"
 #include "tests/support/Isolated.h"
 #include "tests/support/PrivatePulse.h"
+#include "tests/support/SilentServer.h"
 
 #include <QElapsedTimer>
 
@@ -55,5 +57,32 @@ TEST_F(TunerTest, SurvivesTheSoundServerGoingWhileListening)
         EXPECT_FALSE(q->timer.running());
         q.reset();
         QTest::qWait(200);
+    });
+}
+
+// A sound server that takes the connection and never answers: Start
+// finds no microphone within the probe's limit and the tuner runs on
+// without one, as with no sound device at all.
+TEST_F(TunerTest, RunsWithoutMicrophoneWhenTheServerNeverAnswers)
+{
+    isolated::expectClean(30, [this] {
+        SilentServer silent;
+        ASSERT_TRUE(silent.listening());
+        silent.pointHere();
+        start();
+        q->defaultMicrophone = &platform::openDefaultMicrophone;
+        enterTuner();
+        QElapsedTimer waited;
+        waited.start();
+        click(centreOf(small().bstart));
+        EXPECT_LT(waited.elapsed(), platform::kAudioServerWaitMs + 1000);
+        EXPECT_EQ(q->mic, nullptr);
+        EXPECT_TRUE(q->timer.running());
+        QTest::qWait(200);
+        click(centreOf(small().bstop));
+        EXPECT_FALSE(q->timer.running());
+        q->switch_module(0);
+        EXPECT_EQ(q->currentModule, QStringLiteral("vesquel"));
+        q.reset();
     });
 }
