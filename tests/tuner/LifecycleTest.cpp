@@ -238,6 +238,26 @@ TEST_F(TunerTest, FullScreenOpensAndClosesOnThePress)
     EXPECT_TRUE(shows(q->harmoSmall));
 }
 
+// Entering the full screen while the tuner runs takes the level bar and the
+// spectrum off at once, not at the next tick; the readouts stay.
+TEST_F(TunerTest, FullScreenClearsTheBarAndSpectrumAtOnce)
+{
+    start();
+    enterTuner();
+    q->mouseClick_bstart();
+    mic->deliver(tunertest::sine(440, 0.3, 30000));
+    q->timerMicHandler();
+    q->timerHandler();
+    ASSERT_FALSE(q->myBar2->isEmpty());
+    ASSERT_FALSE(q->myBar3->isEmpty());
+    click(centreOf(small().fullscreen));
+    EXPECT_TRUE(q->tunerFullScreen);
+    EXPECT_TRUE(q->myBar2->isEmpty());
+    EXPECT_TRUE(q->myBar3->isEmpty());
+    EXPECT_EQ(big().temps->text(), QStringLiteral("A"));
+    EXPECT_TRUE(q->timer.running());
+}
+
 // The help button leaves the tuner for its help page and comes back to a
 // stopped tuner.
 TEST_F(TunerTest, HelpPageTogglesFromTheTuner)
