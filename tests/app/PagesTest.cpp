@@ -87,6 +87,33 @@ TEST_F(PagesTest, EveryPageHasWording)
     EXPECT_FALSE(page(q->globz)->shownText()->toPlainText().trimmed().isEmpty());
 }
 
+// The tuner's help says what its echo box does here: it is kept, and it
+// changes nothing the tuner hears.
+TEST_F(PagesTest, TunerHelpSaysTheEchoBoxChangesNothingHeard)
+{
+    start();
+    PageView* help = page(q->globzTuner);
+    ASSERT_TRUE(help);
+    const struct
+    {
+        QGraphicsTextItem* text;
+        const char* box;
+        const char* meaning;
+    } cases[] = {
+        {help->en, "Echo suppression", "no effect on what the tuner hears"},
+        {help->fr, "Supprimer l’écho", "aucun effet sur ce que l’accordeur entend"},
+        {help->de, "Echosperre", "keine Wirkung auf das, was der Abstimmer hört"},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = c.text->toPlainText().split(QLatin1Char('\n'));
+        const auto item = std::find_if(lines.begin(), lines.end(), [&c](const QString& line) {
+            return line.contains(QString::fromUtf8(c.box));
+        });
+        ASSERT_NE(item, lines.end()) << c.box;
+        EXPECT_TRUE(item->contains(QString::fromUtf8(c.meaning))) << item->toStdString();
+    }
+}
+
 // The help toggle opens each module's page in the UI language with the
 // module bar, and a second toggle enters the module afresh; home and About
 // toggle the same way; the circle of fifths has no page. Nothing is written.
