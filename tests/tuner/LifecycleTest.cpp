@@ -56,9 +56,7 @@ TEST_F(TunerTest, StartAndStopOnEitherView)
     EXPECT_TRUE(shows(big().bstop));
 
     // One tick of a tone: readouts, a lit key, both layers drawn.
-    mic->deliver(tunertest::sine(440, 0.3, 30000));
-    q->timerMicHandler();
-    q->timerHandler();
+    hearA4();
     EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
     EXPECT_EQ(litKey(), 9);
     EXPECT_TRUE(q->_buffer.empty());
@@ -100,9 +98,7 @@ TEST_F(TunerTest, LeavingKeepsTheReadoutsAndBackEnds)
     start();
     enterTuner();
     q->mouseClick_bstart();
-    mic->deliver(tunertest::sine(440, 0.3, 30000));
-    q->timerMicHandler();
-    q->timerHandler();
+    hearA4();
     q->mouseClick_fullscreen();
     small().instrument->open();
     mic->deliver(tunertest::sine(440, 0.3, 100));
@@ -245,9 +241,7 @@ TEST_F(TunerTest, FullScreenClearsTheBarAndSpectrumAtOnce)
     start();
     enterTuner();
     q->mouseClick_bstart();
-    mic->deliver(tunertest::sine(440, 0.3, 30000));
-    q->timerMicHandler();
-    q->timerHandler();
+    hearA4();
     ASSERT_FALSE(q->myBar2->isEmpty());
     ASSERT_FALSE(q->myBar3->isEmpty());
     click(centreOf(small().fullscreen));

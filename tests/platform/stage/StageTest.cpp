@@ -54,6 +54,14 @@ protected:
     Stage stage;
 };
 
+QList<DropDownBox::Row> numberedRows(int count)
+{
+    QList<DropDownBox::Row> rows;
+    for (int r = 0; r < count; ++r)
+        rows.append({QString::number(r), QString::number(r)});
+    return rows;
+}
+
 // Counts calls, as a handler the stage's notices are attached to.
 class Counter : public QObject
 {
@@ -146,10 +154,7 @@ TEST_F(StageFixture, DropDownKeepsRowHeightAndVisibleRowsWhenOpen)
 {
     auto* box = new DropDownBox(QSizeF(200, 50));
     stage.place(box, 20, 20);
-    QList<DropDownBox::Row> rows;
-    for (int r = 0; r < 10; ++r)
-        rows.append({QString::number(r), QString::number(r)});
-    box->setRows(rows);
+    box->setRows(numberedRows(10));
     box->setRowHeight(50);
     box->setVisibleRows(3);
     box->open();
@@ -172,10 +177,7 @@ TEST_F(StageFixture, WheelScrollsAnOpenDropDownList)
     layer->setZValue(10);
     auto* box = new DropDownBox(QSizeF(200, 50), screen);
     box->setPos(20, 20);
-    QList<DropDownBox::Row> rows;
-    for (int r = 0; r < 20; ++r)
-        rows.append({QString::number(r), QString::number(r)});
-    box->setRows(rows);
+    box->setRows(numberedRows(20));
     box->setRowHeight(50);
     box->setVisibleRows(4);
     box->setSelectedIndex(0);
