@@ -254,6 +254,9 @@ void Quavorel::mouseClick_fullscreen()
         tunerBig->show();
         tunerBig->noteprec->setText(QString());
         tunerBig->notesuiv->setText(QString());
+        // Neither is drawn in full screen; the next tick would be late.
+        myBar2->clear();
+        myBar3->clear();
         attach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = true;

@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace platform {
 namespace {
@@ -107,16 +108,16 @@ public:
             const QPoint top = mapToGlobal(QPoint(0, 0));
             popup->move(popup->x(), top.y() - popup->height());
         }
+        // The scene closes the list itself at a press or wheel beside it,
+        // without hidePopup.
+        if (popup != this)
+            popup->installEventFilter(this);
     }
 
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        if (open)
-            m_box->setZValue(m_restingDepth);
-        open = false;
-        if (openedBox() == m_box)
-            openedBox() = nullptr;
+        closed();
     }
 
 private:
@@ -124,7 +125,23 @@ private:
     DropDownBox* m_box;
     qreal m_restingDepth = 0;
 
+    void closed()
+    {
+        if (open)
+            m_box->setZValue(m_restingDepth);
+        open = false;
+        if (openedBox() == m_box)
+            openedBox() = nullptr;
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == view()->window())
+            closed();
+        return QComboBox::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -269,6 +286,23 @@ DropDownBox* DropDownBox::openBox()
 {
     DropDownBox* box = openedBox();
     return box && box->isOpen() ? box : nullptr;
+}
+
+bool DropDownBox::wheelOverList(QPointF stagePos, const QWheelEvent& wheel)
+{
+    if (!isOpen())
+        return false;
+    QAbstractItemView* list = m_combo->view();
+    QWidget* popup = list->window();
+    const QGraphicsProxyWidget* shown = popup->graphicsProxyWidget();
+    if (!shown || !shown->sceneBoundingRect().contains(stagePos))
+        return false;
+    // The proxy's coordinates are the popup's own.
+    const QPoint at = list->viewport()->mapFrom(popup, shown->mapFromScene(stagePos).toPoint());
+    QWheelEvent forwarded(at, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
+                          wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source());
+    QCoreApplication::sendEvent(list->viewport(), &forwarded);
+    return true;
 }
 
 QComboBox* DropDownBox::comboBox() const

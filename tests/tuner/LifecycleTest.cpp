@@ -56,9 +56,7 @@ TEST_F(TunerTest, StartAndStopOnEitherView)
     EXPECT_TRUE(shows(big().bstop));
 
     // One tick of a tone: readouts, a lit key, both layers drawn.
-    mic->deliver(tunertest::sine(440, 0.3, 30000));
-    q->timerMicHandler();
-    q->timerHandler();
+    hearA4();
     EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
     EXPECT_EQ(litKey(), 9);
     EXPECT_TRUE(q->_buffer.empty());
@@ -100,9 +98,7 @@ TEST_F(TunerTest, LeavingKeepsTheReadoutsAndBackEnds)
     start();
     enterTuner();
     q->mouseClick_bstart();
-    mic->deliver(tunertest::sine(440, 0.3, 30000));
-    q->timerMicHandler();
-    q->timerHandler();
+    hearA4();
     q->mouseClick_fullscreen();
     small().instrument->open();
     mic->deliver(tunertest::sine(440, 0.3, 100));
@@ -236,6 +232,24 @@ TEST_F(TunerTest, FullScreenOpensAndClosesOnThePress)
     q->mouseClick_quitfullscreen();
     EXPECT_FALSE(shows(q->harmoBig));
     EXPECT_TRUE(shows(q->harmoSmall));
+}
+
+// Entering the full screen while the tuner runs takes the level bar and the
+// spectrum off at once, not at the next tick; the readouts stay.
+TEST_F(TunerTest, FullScreenClearsTheBarAndSpectrumAtOnce)
+{
+    start();
+    enterTuner();
+    q->mouseClick_bstart();
+    hearA4();
+    ASSERT_FALSE(q->myBar2->isEmpty());
+    ASSERT_FALSE(q->myBar3->isEmpty());
+    click(centreOf(small().fullscreen));
+    EXPECT_TRUE(q->tunerFullScreen);
+    EXPECT_TRUE(q->myBar2->isEmpty());
+    EXPECT_TRUE(q->myBar3->isEmpty());
+    EXPECT_EQ(big().temps->text(), QStringLiteral("A"));
+    EXPECT_TRUE(q->timer.running());
 }
 
 // The help button leaves the tuner for its help page and comes back to a

@@ -231,13 +231,14 @@ TEST_F(AnalysisTick, FewerThanOneBlock_TheOlderSamplesMoveTowardsTheStart)
 
 // A tone that stops: once N samples of silence have come, in ticks of any
 // length, the block is silent and no note is named, at every analysis size.
-// Ticks of 22,050 samples are what the default refresh brings.
+// Ticks of 22,050 samples are what the default refresh brings, 220,500 the
+// slowest.
 TEST(AnalysisTickSilence, AToneThenNSamplesOfSilenceNameNothing)
 {
     const NoteTable notes = equalTemperedNotes(440.0);
     for (int bits = kMinAnalysisBits; bits <= kMaxAnalysisBits; ++bits) {
         const std::size_t n = std::size_t{1} << bits;
-        for (const std::size_t tick : {std::size_t{1000}, std::size_t{22050}}) {
+        for (const std::size_t tick : {std::size_t{1000}, std::size_t{22050}, std::size_t{220500}}) {
             const std::string why = "N " + std::to_string(n) + ", ticks of " + std::to_string(tick);
             FrequencyEstimator estimator(static_cast<int>(n));
             // A DCT-basis cosine at 440 Hz or so: one bin, named A4 at every size.
