@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -23,6 +24,12 @@ constexpr int kArrowSize = 8;
 constexpr int kArrowInset = 22;
 constexpr int kDefaultRowHeight = 50;
 constexpr int kDefaultVisibleRows = 7;
+
+QPointer<DropDownBox>& openedBox()
+{
+    static QPointer<DropDownBox> box;
+    return box;
+}
 
 // Fusion opens a non-editable box as a menu over the field and ignores the
 // visible-row count; a list below the field keeps it.
@@ -88,6 +95,7 @@ public:
     void showPopup() override
     {
         open = true;
+        openedBox() = m_box;
         // Open rows lie over everything that shares the box's parent.
         m_restingDepth = m_box->zValue();
         m_box->setZValue(kOpenDepth);
@@ -107,6 +115,8 @@ public:
         if (open)
             m_box->setZValue(m_restingDepth);
         open = false;
+        if (openedBox() == m_box)
+            openedBox() = nullptr;
     }
 
 private:
@@ -253,6 +263,12 @@ void DropDownBox::close()
 bool DropDownBox::isOpen() const
 {
     return m_combo->open;
+}
+
+DropDownBox* DropDownBox::openBox()
+{
+    DropDownBox* box = openedBox();
+    return box && box->isOpen() ? box : nullptr;
 }
 
 QComboBox* DropDownBox::comboBox() const

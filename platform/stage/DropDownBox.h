@@ -55,6 +55,8 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // The box whose list is open, or none: one list opens at a time.
+    static DropDownBox* openBox();
 
     QComboBox* comboBox() const;
 
