@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -106,12 +105,8 @@ protected:
     void SetUp() override
     {
         // The output asks the server for its device before it opens a sink.
-        QString reason;
-        if (!SoundTestServer::usePrivatePulse(reason)) {
-            if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
-                GTEST_SKIP() << "pulseaudio is not installed";
-            GTEST_SKIP() << reason.toStdString();
-        }
+        if (const auto missing = SoundTestServer::privatePulseMissing())
+            GTEST_SKIP() << *missing;
     }
 
     // An output whose sinks follow `plans` in turn, then play normally.
