@@ -1,6 +1,11 @@
 // First note of a voice never used before: the engine runs in real time
 // (on the silent timer when there is no sound device), and for each preset
 // of the bank, fresh in this engine, a live note is started.
+//  - pause:0 tries the 128 programs and the drum kit one after another, so
+//    the worker's synthesizer stays made;
+//  - pause:1 waits half a second between voices (a user choosing a voice,
+//    then playing), every 8th program, so the worker makes its
+//    synthesizer again for each.
 //
 //  - delay_*: from startNote until FluidSynth is given the note-on, i.e.
 //    until the worker has read the preset's samples and the event thread
@@ -27,6 +32,7 @@ namespace {
 using namespace platform;
 
 constexpr double kGiveUpMs = 5000;
+constexpr double kPauseUs = 500000;
 
 bool struck(const FluidSynthEngine& engine)
 {
@@ -54,7 +60,10 @@ void FirstNoteOfANewVoice(benchmark::State& state)
         engine.setLogging(true);
         engine.startOutput();
         const VoiceBank bank;
-        std::vector<SynthVoice> voices = bank.category(VoiceBank::kMidi)->voices;
+        const bool pause = state.range(1) != 0;
+        std::vector<SynthVoice> voices;
+        for (int p = 0; p < 128; p += pause ? 8 : 1)
+            voices.push_back(*bank.voice(VoiceBank::kMidi, p));
         voices.push_back(*bank.voice(VoiceBank::kMidiDrum, 14));
         for (const SynthVoice& voice : voices) {
             if (engine.voiceReady(voice))
@@ -77,6 +86,13 @@ void FirstNoteOfANewVoice(benchmark::State& state)
             delays.push_back(bench::microseconds(bench::Clock::now() - start) / 1000);
             calls.push_back(longest);
             engine.releaseAllNotes();
+            if (pause) {
+                const auto rest = bench::Clock::now();
+                while (bench::microseconds(bench::Clock::now() - rest) < kPauseUs) {
+                    QCoreApplication::processEvents();
+                    QThread::usleep(1000);
+                }
+            }
         }
         engine.stopOutput();
     }
@@ -87,8 +103,8 @@ void FirstNoteOfANewVoice(benchmark::State& state)
     state.counters["event_call_max_ms"] = *std::max_element(calls.begin(), calls.end());
 }
 
-BENCHMARK(FirstNoteOfANewVoice)->Arg(0)->Arg(1)->ArgName("font")->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->UseRealTime();
+BENCHMARK(FirstNoteOfANewVoice)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"font", "pause"})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -34,9 +34,11 @@ constexpr int kMaxFixedKeyShift = 48;
 // at the next block.
 constexpr int kFluidBlock = 64;
 constexpr int kNoticeTickMs = 4;
-// Pins kept this long after the last one came in, so that voices tried one
-// after another load without making the worker's synthesizer again.
-constexpr int kPinLingerMs = 1000;
+// Pins kept this long after the last one came in, so that voices asked for
+// together (a chord, a sequence's slots) share one worker synthesizer; its
+// second copy of the preset tables is worth more than the 50 ms it takes to
+// make again.
+constexpr int kPinLingerMs = 250;
 constexpr int kGeneratorCoarseTune = 51;
 
 const char* const kPreferredSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
