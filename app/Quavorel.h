@@ -3,6 +3,7 @@
 #include "app/ListLayouts.h"
 #include "app/NoteTable.h"
 #include "app/PreferencesFile.h"
+#include "composer/ComposerRules.h"
 #include "platform/listkit/ListKit.h"
 #include "platform/listkit/PickItem.h"
 #include "platform/runtime/DeviceKeys.h"
@@ -315,12 +316,39 @@ public:
     void unwireTunerSettings();
     void unsubscribeMic();
 
-    // --- Composer (composer/Composer.cpp)
+    // --- Composer: entry and leaving (composer/Composer.cpp), keys (composer/Keys.cpp),
+    //     octave buttons shared with the harmonica (composer/Octave.cpp)
     platform::View* geneSmall = nullptr;
     platform::View* geneBig = nullptr;
+    bool accord = false;
+    bool geneFullScreen = false;
+    // octaveCName[o] names octave o, 0 to 8; composer::octaveName guards the rest.
+    const std::array<QString, composer::kOctaveNames>& octaveCName = composer::octaveCName;
 
     void init_generator();
     void stop_generator();
+    // Starts `note` (a MIDI key) in the voice chosen now: the category row
+    // MIDIgroupCIndex, the voice row MIDInameCIndex.
+    void keyOn(int note);
+    void keyOff(int note);
+    // Releases every sounding note; the output keeps running.
+    void allNoteOff();
+    void deactiveToucheG();
+    void reactiveToucheG();
+    void activeToucheG(int row);
+    // Shared by the octave buttons of both composer views and of the
+    // harmonica screen: the pressed button shows its frames, every press
+    // relights the keys, redraws the harmonica chart and writes the
+    // preferences; a change of octave rewrites the composer's captions and,
+    // on the harmonica screen, rebuilds the groove.
+    void octaSup_onClick(platform::PictureButton* button);
+    void octaInf_onClick(platform::PictureButton* button);
+    void octa_OVER(platform::PictureButton* button);
+    void octa_OUT(platform::PictureButton* button);
+    void octaveStep(platform::PictureButton* button, int delta);
+    // The octave captions of the composer screen, and of the full-screen
+    // view while full screen is on.
+    void writeOctaveCaptions();
 
     // --- Metronome (metronome/Metronom.cpp)
     platform::View* metroSmall = nullptr;
