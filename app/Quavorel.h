@@ -42,6 +42,12 @@ class Stage;
 class View;
 } // namespace platform
 
+namespace harmonica {
+class CircleSmall;
+class HarmoBig;
+class HarmoSmall;
+} // namespace harmonica
+
 namespace tuner {
 class TunerBig;
 class TunerSmall;
@@ -369,8 +375,8 @@ public:
     void update_groove();
     void harmoScaleStop();
 
-    // --- Circle of fifths (harmonica/Circle.cpp)
-    platform::View* circleSmall = nullptr;
+    // --- Circle of fifths (harmonica/Circle.cpp, harmonica/CircleViews)
+    harmonica::CircleSmall* circleSmall = nullptr;
 
     void init_cercle();
     void stop_cercle();
