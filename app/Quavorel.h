@@ -8,10 +8,13 @@
 #include "platform/listkit/PickItem.h"
 #include "platform/runtime/DeviceKeys.h"
 #include "platform/runtime/IntervalTimer.h"
+#include "platform/sound/SynthEngine.h"
 #include "platform/sound/VoiceBank.h"
 #include "platform/stage/TextFormat.h"
 #include "platform/stage/View.h"
+#include "metronome/Pendulum.h"
 #include "tuner/Estimation.h"
+#include "utils/Metronome.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,6 +50,10 @@ class CircleSmall;
 class HarmoBig;
 class HarmoSmall;
 } // namespace harmonica
+
+namespace metronome {
+class MetroSmall;
+} // namespace metronome
 
 namespace tuner {
 class TunerBig;
@@ -356,14 +363,58 @@ public:
     // view while full screen is on.
     void writeOctaveCaptions();
 
-    // --- Metronome (metronome/Metronom.cpp)
-    platform::View* metroSmall = nullptr;
+    // --- Metronome: screen and tempo (metronome/Metronom.cpp), sound (metronome/MetronomeSound.cpp)
+    metronome::MetroSmall* metroSmall = nullptr;
     platform::IntervalTimer timerPendule{1000};
+    // Bar 4, tempo 60, phase 0, decay 1, index 0, 1175 Hz, 784 Hz, accent,
+    // force 0.9, not a desktop.
+    Metronome _metro{4, 60, 0, 1, 0, 1175, 784, 1, 0.9, false};
+    // The output the click generator plays through, made at its first
+    // start by metronomeOutput (a test gives its own).
+    std::unique_ptr<platform::SampleOutput> beatChannel;
+    std::function<std::unique_ptr<platform::SampleOutput>()> metronomeOutput;
+    platform::SynthSequence _s1;
+    bool mute = false;
+    bool metroStarted = false;
+    double pulsation = 0;
+    double periode = 0;
+    double _startTime = 0;
+    bool areConstantListCreated = false;
+    static constexpr double ampli = metronome::kAmpli;
+    static constexpr double M = metronome::kBobMass;
+    static constexpr double m = metronome::kWeightMass;
+    static constexpr double L = metronome::kBobDepth;
+    static constexpr double R = metronome::kBobRadius;
+    static constexpr double echelle = metronome::kEchelle;
+    static constexpr double g = metronome::kGravity;
 
     void init_metronom();
     void stop_metronom();
+    // mode "curseur": value is the weight's height in pixels, and sets the
+    // tempo; mode "texte": value is a tempo, and places the weight.
+    void calcul(double value, const QString& mode);
+    QString tempo(double b) const;
+    void metroPlay_onClick();
+    void penduleStopEvent();
+    void metroPlay_OVER();
+    void metroStop_OVER();
+    void metroPlay_RELEASE_OUTSIDE();
+    void metroStop_RELEASE_OUTSIDE();
+    void dragstart();
+    void penduleSlide();
+    void dragstop();
+    void timerPenduleHandler();
+    void timbreG_change();
+    void beatAccentG_change();
+    void muteG_change();
     void penduleStop();
     void penduleStart();
+    // What penduleStop does, without its step notice (for leaving and
+    // restarting).
+    void silenceMetronome();
+    void _onBeat();
+    // The lamps follow the sound as heard, at every display frame.
+    void metronomeRender();
 
     // --- Harmonica (harmonica/Harmonica.cpp)
     platform::View* harmoSmall = nullptr;

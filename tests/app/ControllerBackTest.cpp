@@ -2,6 +2,7 @@
 
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "metronome/MetronomeViews.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/View.h"
 #include "tuner/TunerViews.h"
