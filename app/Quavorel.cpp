@@ -3,6 +3,7 @@
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
 #include "harmonica/CircleViews.h"
+#include "harmonica/HarmonicaViews.h"
 #include "metronome/MetronomeViews.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SynthEngine.h"

@@ -4,6 +4,7 @@
 #include "app/NoteTable.h"
 #include "app/PreferencesFile.h"
 #include "composer/ComposerRules.h"
+#include "harmonica/HarmonicaModel.h"
 #include "platform/listkit/ListKit.h"
 #include "platform/listkit/PickItem.h"
 #include "platform/runtime/DeviceKeys.h"
@@ -416,15 +417,55 @@ public:
     // The lamps follow the sound as heard, at every display frame.
     void metronomeRender();
 
-    // --- Harmonica (harmonica/Harmonica.cpp)
-    platform::View* harmoSmall = nullptr;
-    platform::View* harmoBig = nullptr;
+    // --- Harmonica: screen, model and tempo (harmonica/Harmonica.cpp), chart
+    //     (harmonica/HarmonicaChart.cpp), playback (harmonica/HarmonicaPlayback.cpp)
+    harmonica::HarmoSmall* harmoSmall = nullptr;
+    harmonica::HarmoBig* harmoBig = nullptr;
+    QString groove_txt;
+    QString groove_txt_gamme;
+    int lastNote = -1;
+    int lastNote2 = -1;
 
     void init_harmo();
     void stop_harmonica();
+    void modeC_change();
+    void harmonica_change();
+    void tonality_change();
+    void position_change();
+    void schema_change();
+    void tempoSup_onClick(platform::PictureButton* button);
+    void tempoInf_onClick(platform::PictureButton* button);
     void update_harmo_layout();
     void update_groove();
+    void harmoScalePlay_UP();
+    void groovePlay_UP();
+    void harmoScaleStop_UP();
+    void grooveStop_UP();
     void harmoScaleStop();
+    void harmoNote_UP(platform::PictureButton* cell);
+    // Lights the cells of `note` heard `correction` semitones above its
+    // written number: the scale's lighting corrects by 0, a groove's by the
+    // song key less G.
+    void DisplayNote(int correction, int note);
+    void _ShowNoteGamme(int note);
+    void _ShowNoteGroove(int note);
+    void harmoScalePlay_OVER();
+    void harmoScalePlay_RELEASE_OUTSIDE();
+    void harmoScaleStop_OVER();
+    void harmoScaleStop_RELEASE_OUTSIDE();
+    void groovePlay_OVER();
+    void groovePlay_RELEASE_OUTSIDE();
+    void grooveStop_OVER();
+    void grooveStop_RELEASE_OUTSIDE();
+    // One combo-box choice: the model moves, the chart and the groove
+    // follow and the preferences are written.
+    void harmoComboChosen(harmonica::HarmoCombo combo, int row);
+    void harmoTempoStepped(platform::PictureButton* button, double tempo);
+    void playHarmonica(const QString& body, void (Quavorel::*lighting)(int), platform::PictureButton* button);
+    // Stops what plays: both lightings go, nothing is pending.
+    void stopHarmonicaPlayback();
+    void removeNoteLighting();
+    void wireHarmonicaButtons(bool on);
 
     // --- Circle of fifths (harmonica/Circle.cpp, harmonica/CircleViews)
     harmonica::CircleSmall* circleSmall = nullptr;

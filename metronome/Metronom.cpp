@@ -1,5 +1,6 @@
 #include "app/PreferencesFile.h"
 #include "app/Quavorel.h"
+#include "harmonica/HarmonicaViews.h"
 #include "metronome/MetronomeViews.h"
 #include "metronome/Pendulum.h"
 #include "platform/runtime/Clock.h"
@@ -245,7 +246,7 @@ void Quavorel::metroPlay_onClick()
         if (value != *typed) {
             const QString shown = numberToText(value);
             metroSmall->beat->setText(shown);
-            // The harmonica screen's tempo field shows `shown` too.
+            harmoSmall->beat->setText(shown);
         }
         beatNb = value;
         calcul(beatNb, QStringLiteral("texte"));
