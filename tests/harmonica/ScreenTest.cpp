@@ -5,6 +5,8 @@
 #include "platform/stage/SymbolButton.h"
 #include "tests/harmonica/HarmonicaTest.h"
 
+#include <QAbstractButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,126 @@ TEST_F(HarmonicaScreenTest, FirstEntryWithTheShippedSettings)
     render().save(QStringLiteral(QUAVOREL_BINARY_DIR "/harmonica.png"));
     q->mouseClick_fullscreen();
     render().save(QStringLiteral(QUAVOREL_BINARY_DIR "/harmonica_big.png"));
+}
+
+TEST_F(HarmonicaScreenTest, ComboChoicesKeepTheRelationRedrawRebuildAndWrite)
+{
+    struct Choice {
+        int mode;
+        platform::DropDownBox* harmonica::HarmoSmall::*box;
+        int row;
+        const char* harp;
+        const char* song;
+        const char* position;
+    };
+    // From the shipped C harmonica in G, second position, each case afresh.
+    const Choice choices[] = {
+        {1, &harmonica::HarmoSmall::positionC, 2, "C", "D", "3rd"},
+        {1, &harmonica::HarmoSmall::positionC, 11, "C", "F", "12th"},
+        {1, &harmonica::HarmoSmall::tonaliteC, 4, "C", "E", "5th"},
+        {0, &harmonica::HarmoSmall::harmonicaC, 2, "D", "G", "12th"},
+        {0, &harmonica::HarmoSmall::positionC, 2, "F", "G", "3rd"},
+        {0, &harmonica::HarmoSmall::tonaliteC, 4, "A", "E", "2nd"},
+        {0, &harmonica::HarmoSmall::modeC, 1, "C", "G", "2nd"},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.row);
+        start({{QStringLiteral("harmoModeS"), QString::number(c.mode)}});
+        enter(4);
+        platform::DropDownBox* box = small().*c.box;
+        box->setSelectedIndex(c.row);
+        Q_EMIT box->changed(box);
+        EXPECT_EQ(small().harmonicaC->selectedLabel(), QString::fromLatin1(c.harp));
+        EXPECT_EQ(small().tonaliteC->selectedLabel(), QString::fromLatin1(c.song));
+        EXPECT_EQ(small().positionC->selectedLabel(), QString::fromLatin1(c.position));
+        EXPECT_EQ(steps.filter(QRegularExpression(QStringLiteral("^(update_|write_config)"))),
+                  QStringList({"update_harmo_layout", "update_groove", "write_config"}));
+        EXPECT_TRUE(storedText().contains(QStringLiteral("<tonalityS>%1</tonalityS>").arg(q->tonalityS)));
+        EXPECT_EQ(big().txtPosition->text(), QStringLiteral("Position: %1.").arg(q->positionS));
+        EXPECT_EQ(synth.calls.filter(QStringLiteral("Output")), QStringList());
+    }
+    // Left, the screen's key boxes answer no more.
+    q->switch_module(0);
+    steps.clear();
+    small().harmonicaC->setSelectedIndex(5);
+    Q_EMIT small().harmonicaC->changed(small().harmonicaC);
+    EXPECT_TRUE(steps.isEmpty());
+}
+
+TEST_F(HarmonicaScreenTest, TempoButtonsWriteBothScreensAndTheMetronomesPlayWritesBack)
+{
+    start({{QStringLiteral("beatNb"), QStringLiteral("100.5")}});
+    enter(4);
+    EXPECT_EQ(small().beat->text(), QStringLiteral("100.5"));
+    Q_EMIT small().tempoSup->released(small().tempoSup);
+    EXPECT_EQ(q->beatNb, 108);
+    EXPECT_EQ(small().beat->text(), QStringLiteral("108"));
+    EXPECT_EQ(q->metroSmall->beat->text(), QStringLiteral("108"));
+    EXPECT_EQ(small().tempoText->text(), QStringLiteral("Moderato"));
+    EXPECT_EQ(q->metroSmall->tempoText->text(), QStringLiteral("Moderato"));
+    EXPECT_TRUE(synth.calls.last().contains(QLatin1String(" t33$kt0")));
+    EXPECT_EQ(small().tempoSup->frame(), platform::Frame::Unselected);
+    EXPECT_TRUE(storedText().contains(QStringLiteral("<beatNb>108</beatNb>")));
+    for (int press = 0; press < 3; ++press)
+        Q_EMIT small().tempoInf->released(small().tempoInf);
+    EXPECT_EQ(q->beatNb, 96);
+    EXPECT_EQ(q->metroSmall->beat->text(), QStringLiteral("96"));
+    EXPECT_EQ(q->metroSmall->tempoText->text(), QStringLiteral("Andante"));
+    EXPECT_EQ(synth.calls.filter(QStringLiteral("Output")), QStringList());
+
+    // The metronome's Play holds a typed 250 at 208, on both screens.
+    q->timbre = QStringLiteral("wood");
+    enter(3);
+    q->metroSmall->beat->setText(QStringLiteral("250"));
+    q->metroPlay_onClick();
+    EXPECT_EQ(q->beatNb, 208);
+    EXPECT_EQ(small().beat->text(), QStringLiteral("208"));
+    q->penduleStop();
+}
+
+TEST_F(HarmonicaScreenTest, OctaveButtonsMoveTheGrooveAndTheScale)
+{
+    start();
+    enter(4);
+    Q_EMIT small().octaSup->released(small().octaSup);
+    EXPECT_EQ(q->octave_actu, 5);
+    EXPECT_EQ(small().octaveG->text().left(2), QStringLiteral("5 "));
+    EXPECT_TRUE(synth.calls.last().contains(QLatin1String("$kt0[o5l6gl12g]16o5")));
+    EXPECT_EQ(q->groove_txt_gamme, QStringLiteral("l4o5go5a+o6co6c+o6do6f"));
+    EXPECT_TRUE(storedText().contains(QStringLiteral("<octave_actu>5</octave_actu>")));
+}
+
+TEST_F(HarmonicaScreenTest, LanguagesAndFullScreen)
+{
+    start({{QStringLiteral("language"), QStringLiteral("de")}});
+    enter(4);
+    const QList<platform::DropDownBox::Row> positions = small().positionC->rows();
+    ASSERT_EQ(positions.size(), 12);
+    EXPECT_EQ(positions.front().label, QStringLiteral("1."));
+    EXPECT_EQ(positions.back().label, QStringLiteral("12."));
+    EXPECT_EQ(small().harmonicaC->rows().at(1).label, QStringLiteral("Cis/Des"));
+    EXPECT_EQ(small().tonaliteC->rows().at(11).label, QStringLiteral("H"));
+    EXPECT_EQ(small().txtTitle->text(), QStringLiteral("Diatonisches Mundharmonika (Richterstimmung)"));
+    EXPECT_EQ(big().txtHarmonica->text(), QStringLiteral("Mundharmonika: C"));
+    EXPECT_EQ(q->ScaleC_constantes.at(0), QStringLiteral("Blues Tonleiter"));
+    EXPECT_EQ(q->GrooveC_constantes.at(14), QStringLiteral("Konstante Noten 16-taktige Blues (Watermelone Man)"));
+
+    start({{QStringLiteral("language"), QStringLiteral("xx")}});
+    enter(4);
+    EXPECT_EQ(small().positionC->selectedLabel(), QStringLiteral("2nd"));
+    EXPECT_EQ(small().txtoctave->text(), QStringLiteral("Octave:"));
+    EXPECT_EQ(big().txtTonality->text(), QStringLiteral("Tonality: G"));
+    EXPECT_EQ(big().txtPosition->text(), QStringLiteral("Position: 2."));
+    EXPECT_EQ(big().txtScale->text(), QStringLiteral("Scale: Blues Scale"));
+    EXPECT_EQ(big().t[14]->currentFrame(), harmonica::kFrameOutOfScale);
+    EXPECT_EQ(big().t[37]->currentFrame(), harmonica::kFrameWholeStep);
+
+    Q_EMIT small().fullscreen->button()->pressed();
+    EXPECT_TRUE(big().isVisible());
+    EXPECT_FALSE(small().isVisible());
+    Q_EMIT big().quitfullscreen->button()->pressed();
+    EXPECT_FALSE(big().isVisible());
+    EXPECT_TRUE(small().isVisible());
 }
 
 } // namespace
