@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -13,28 +14,37 @@
 
 namespace harmotest {
 
-// The controller over a preferences copy of the test's own: a user who
-// accepted the terms, with the stored values a test asks for.
+// The shipped preferences as a user who accepted the terms keeps them, with
+// the stored values a test asks for.
+inline bool writeUserCopy(const QString& path, const std::map<QString, QString>& stored)
+{
+    QFile shipped(QStringLiteral(QUAVOREL_SOURCE_DIR "/config/Quavorel.xml"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(shipped.readAll());
+    std::map<QString, QString> values = stored;
+    values.emplace(QStringLiteral("firstStart"), QStringLiteral("no"));
+    for (const auto& [name, value] : values) {
+        const QRegularExpression element(QStringLiteral("<%1>[^<]*</%1>").arg(name));
+        if (!text.contains(element))
+            return false;
+        text.replace(element, QStringLiteral("<%1>%2</%1>").arg(name, value));
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    QFile user(path);
+    if (!user.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    user.write(text.toUtf8());
+    return true;
+}
+
+// The controller over a preferences copy of the test's own.
 class HarmonicaTest : public ControllerFixture
 {
 protected:
     void start(const std::map<QString, QString>& stored = {})
     {
-        QFile shipped(QStringLiteral(QUAVOREL_SOURCE_DIR "/config/Quavorel.xml"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(shipped.readAll());
-        std::map<QString, QString> values = stored;
-        values.emplace(QStringLiteral("firstStart"), QStringLiteral("no"));
-        for (const auto& [name, value] : values) {
-            const QRegularExpression element(QStringLiteral("<%1>[^<]*</%1>").arg(name));
-            ASSERT_TRUE(text.contains(element)) << name.toStdString();
-            text.replace(element, QStringLiteral("<%1>%2</%1>").arg(name, value));
-        }
-        QDir().mkpath(documents.filePath(QStringLiteral("config")));
-        QFile user(userCopy());
-        ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        user.write(text.toUtf8());
-        user.close();
+        ASSERT_TRUE(writeUserCopy(userCopy(), stored));
         launch();
     }
 
