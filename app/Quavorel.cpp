@@ -2,6 +2,7 @@
 
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "composer/ComposerViews.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SynthEngine.h"
 #include "platform/stage/DropDownBox.h"

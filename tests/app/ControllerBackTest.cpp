@@ -4,6 +4,7 @@
 #include "app/ModuleBar.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/View.h"
+#include "composer/ComposerViews.h"
 #include "tuner/TunerViews.h"
 
 #include <functional>
