@@ -82,7 +82,10 @@ QString frequencyText(double hz)
     if (!std::isfinite(hz))
         return {};
     // Whole hundredths, so the digits written are exactly the rounded ones.
-    const double rounded = std::floor(hz * 100 + 0.5);
+    // The table's frequencies come from powers of the semitone and may miss
+    // an exact half (26.875 at 430 Hz) by the last bit, hence the nudge.
+    constexpr double kNudge = 1e-9;
+    const double rounded = std::floor(hz * 100 * (1 + kNudge) + 0.5);
     const bool negative = rounded < 0;
     const auto hundredths = static_cast<long long>(std::fabs(rounded));
     QString text = QString::number(hundredths / 100);
