@@ -45,7 +45,7 @@ public:
 // and the local date and time the test sets.
 class ComposerTest : public ControllerFixture
 {
-protected:
+public:
     // `before` runs on the controller before the composer is entered.
     void start(const std::function<void(Quavorel&)>& before = {})
     {
