@@ -2,6 +2,7 @@
 
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "composer/ComposerViews.h"
 #include "harmonica/CircleViews.h"
 #include "harmonica/HarmonicaViews.h"
 #include "metronome/MetronomeViews.h"

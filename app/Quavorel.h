@@ -16,6 +16,9 @@
 #include "metronome/Pendulum.h"
 #include "tuner/Estimation.h"
 #include "utils/Metronome.h"
+#include "utils/MidiFile.h"
+#include "utils/Note.h"
+#include "utils/Tone.h"
 
 #include <QByteArray>
 #include <QList>
@@ -55,6 +58,11 @@ class HarmoSmall;
 namespace metronome {
 class MetroSmall;
 } // namespace metronome
+
+namespace composer {
+class GeneBig;
+class GeneSmall;
+} // namespace composer
 
 namespace tuner {
 class TunerBig;
@@ -331,16 +339,41 @@ public:
     void unsubscribeMic();
 
     // --- Composer: entry and leaving (composer/Composer.cpp), keys (composer/Keys.cpp),
-    //     octave buttons shared with the harmonica (composer/Octave.cpp)
-    platform::View* geneSmall = nullptr;
-    platform::View* geneBig = nullptr;
+    //     octave buttons shared with the harmonica (composer/Octave.cpp), controls
+    //     (composer/Controls.cpp), recording (composer/Recording.cpp)
+    composer::GeneSmall* geneSmall = nullptr;
+    composer::GeneBig* geneBig = nullptr;
     bool accord = false;
     bool geneFullScreen = false;
+    // Index: key number - 3 of the one-octave keys.
+    std::array<bool, 12> TNOTE_mouseOver{};
     // octaveCName[o] names octave o, 0 to 8; composer::octaveName guards the rest.
     const std::array<QString, composer::kOctaveNames>& octaveCName = composer::octaveCName;
+    // The tone's output, made at the first Play unless a test gave one;
+    // declared before the tone, which stops it on going.
+    std::unique_ptr<platform::SampleOutput> toneSound;
+    Tone tone{La440, 0.25};
+    bool recording = false;
+    MidiFile Midi2{0};
+    QString nomMIDI;
+    std::vector<Note> notesMIDI;
+    double tempsPrec = 0;
+    double tempsActu = 0;
+    // Milliseconds on the monotonic clock; a test sets its own.
+    std::function<qint64()> composerClock;
 
     void init_generator();
     void stop_generator();
+    // Single-note mode: a press on a one-octave key, and the pointer
+    // coming over it (phones); a notice on a full-screen key.
+    void TNOTE_onClick(platform::PictureButton* key);
+    void TNOTE_over(platform::PictureButton* key);
+    void GeneBig_note_onClick(platform::PictureButton* key);
+    // Chord mode: a touch tap.
+    void TNOTE_onTouch(platform::PictureButton* key);
+    void GeneBig_note_onTouch(platform::PictureButton* key);
+    void noteSimple(int m, platform::PictureButton* key);
+    void noteMulti(int m, platform::PictureButton* key);
     // Starts `note` (a MIDI key) in the voice chosen now: the category row
     // MIDIgroupCIndex, the voice row MIDInameCIndex.
     void keyOn(int note);
@@ -363,6 +396,30 @@ public:
     // The octave captions of the composer screen, and of the full-screen
     // view while full screen is on.
     void writeOctaveCaptions();
+    void synthePlay_onClick();
+    void syntheStop_onClick();
+    void synthePlay_OVER();
+    void syntheStop_OVER();
+    void syntheRecord_OVER();
+    void synthePlay_RELEASE_OUTSIDE();
+    void syntheStop_RELEASE_OUTSIDE();
+    void syntheRecord_RELEASE_OUTSIDE();
+    void volumeG_drag();
+    void volumeG_change();
+    void basisFreqG_dec();
+    void basisFreqG_inc();
+    void accordG_change();
+    void mouseClick_fullscreenG();
+    void mouseClick_quitfullscreenG();
+    void syntheRecord_onClick();
+    void ecrireNote(int n);
+    // Writes the running recording's file and ends it; nothing without one.
+    void finishRecording();
+    // Play, Stop and Record of both views: busy hides Play and Record and
+    // shows Stop.
+    void setComposerBusy(bool busy);
+    void wireComposerKeys(bool on);
+    void wireComposerControls(bool on);
 
     // --- Metronome: screen and tempo (metronome/Metronom.cpp), sound (metronome/MetronomeSound.cpp)
     metronome::MetroSmall* metroSmall = nullptr;

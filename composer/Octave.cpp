@@ -1,4 +1,6 @@
 #include "app/Quavorel.h"
+
+#include "composer/ComposerViews.h"
 #include "platform/stage/PictureButton.h"
 
 // The octave buttons, shared by both composer views and the harmonica
@@ -53,5 +55,15 @@ void Quavorel::octa_OUT(PictureButton* button)
 
 void Quavorel::writeOctaveCaptions()
 {
-    note(QStringLiteral("writeOctaveCaptions"));
+    const int o = octave_actu;
+    const composer::OctaveRange range = composer::octaveRange(geneFullScreen);
+    geneSmall->octaveG->setText(composer::octaveCaption(o));
+    geneSmall->octaveGplus->setText(composer::octaveStepCaption(o, 1, +1, range));
+    geneSmall->octaveGmoins->setText(composer::octaveStepCaption(o, -1, -1, range));
+    if (!geneFullScreen)
+        return;
+    geneBig->octaveG1->setText(composer::octaveCaption(o));
+    geneBig->octaveG2->setText(composer::octaveCaption(o + 1));
+    geneBig->octaveGplus->setText(composer::octaveStepCaption(o, 2, +1, range));
+    geneBig->octaveGmoins->setText(composer::octaveStepCaption(o, -1, -1, range));
 }

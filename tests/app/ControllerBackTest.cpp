@@ -7,6 +7,7 @@
 #include "metronome/MetronomeViews.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/View.h"
+#include "composer/ComposerViews.h"
 #include "tuner/TunerViews.h"
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/View.h"
+#include "composer/ComposerViews.h"
 #include "tuner/TunerViews.h"
 
 #include <QComboBox>
