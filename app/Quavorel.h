@@ -424,12 +424,13 @@ public:
     // --- Metronome: screen and tempo (metronome/Metronom.cpp), sound (metronome/MetronomeSound.cpp)
     metronome::MetroSmall* metroSmall = nullptr;
     platform::IntervalTimer timerPendule{1000};
+    // The output the click generator plays through, made at its first
+    // start by metronomeOutput (a test gives its own); it outlives the
+    // generator.
+    std::unique_ptr<platform::SampleOutput> beatChannel;
     // Bar 4, tempo 60, phase 0, decay 1, index 0, 1175 Hz, 784 Hz, accent,
     // force 0.9, not a desktop.
     Metronome _metro{4, 60, 0, 1, 0, 1175, 784, 1, 0.9, false};
-    // The output the click generator plays through, made at its first
-    // start by metronomeOutput (a test gives its own).
-    std::unique_ptr<platform::SampleOutput> beatChannel;
     std::function<std::unique_ptr<platform::SampleOutput>()> metronomeOutput;
     platform::SynthSequence _s1;
     bool mute = false;
