@@ -1,6 +1,7 @@
 #include "harmonica/CircleViews.h"
 
 #include "harmonica/HarmonicaModel.h"
+#include "harmonica/ViewParts.h"
 #include "platform/stage/Palette.h"
 #include "platform/stage/Stage.h"
 
@@ -34,9 +35,7 @@ QPointF onCircle(qreal radius, qreal degrees)
 platform::TextField* text(QGraphicsItem* parent, QPointF at, QSizeF box, int pixels, Qt::Alignment align,
                           bool bold = false, QColor colour = Qt::white)
 {
-    auto* field = new platform::TextField(box, platform::textFormat(pixels, colour, align, bold), parent);
-    field->setPos(at);
-    field->setVerticallyCentred(true);
+    platform::TextField* field = placedText(parent, at, box, pixels, align, bold, colour);
     field->setWordWrap(true);
     return field;
 }

@@ -1,5 +1,6 @@
 #include "harmonica/HarmonicaViews.h"
 
+#include "harmonica/ViewParts.h"
 #include "platform/stage/Backdrop.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
@@ -65,15 +66,6 @@ qreal rowTop(int row, qreal top, qreal pitch)
     return top + row * pitch + (row > kBlowRow ? kHoleNumbers : 0);
 }
 
-platform::TextField* text(QGraphicsItem* parent, QPointF at, QSizeF box, int pixels,
-                          Qt::Alignment align = Qt::AlignLeft, bool bold = false, QColor colour = Qt::white)
-{
-    auto* field = new platform::TextField(box, platform::textFormat(pixels, colour, align, bold), parent);
-    field->setPos(at);
-    field->setVerticallyCentred(true);
-    return field;
-}
-
 platform::DropDownBox* combo(QGraphicsItem* parent, QPointF at, QSizeF size, const char* name)
 {
     auto* box = new platform::DropDownBox(size, parent);
@@ -110,7 +102,7 @@ platform::PushButton* pushButton(QGraphicsItem* parent, QPointF at, QSizeF size,
 void addHoleNumbers(QGraphicsItem* parent, qreal top, qreal pitch)
 {
     for (int hole = 0; hole < 10; ++hole)
-        text(parent, {kChartLeft + hole * kColumn, rowTop(kBlowRow, top, pitch) + pitch - 2}, {kCellSize.width(), kHoleNumbers},
+        placedText(parent, {kChartLeft + hole * kColumn, rowTop(kBlowRow, top, pitch) + pitch - 2}, {kCellSize.width(), kHoleNumbers},
              kCaptionPixels - 2, Qt::AlignHCenter, true, kHeading)
             ->setText(QString::number(hole + 1));
 }
@@ -151,7 +143,7 @@ void CellBackground::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 HoleCell::HoleCell(int cell, QSizeF size, QGraphicsItem* parent)
     : PictureButton(QString(), size, parent),
       fond(new CellBackground(size, this)),
-      symbole(text(this, {0, 0}, size, kCellPixels, Qt::AlignHCenter, true)),
+      symbole(placedText(this, {0, 0}, size, kCellPixels, Qt::AlignHCenter, true)),
       m_cell(cell)
 {
     setObjectName(QStringLiteral("t%1").arg(cell));
@@ -193,7 +185,7 @@ void BigCell::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 
 ListButton::ListButton(QSizeF size, QGraphicsItem* parent)
     : PictureButton(QString(), size, parent),
-      texte(text(this, {10, 0}, {size.width() - 36, size.height()}, kCaptionPixels))
+      texte(placedText(this, {10, 0}, {size.width() - 36, size.height()}, kCaptionPixels))
 {
     texte->setObjectName(QStringLiteral("texte"));
     texte->setWordWrap(true);
@@ -215,35 +207,35 @@ void ListButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 HarmoSmall::HarmoSmall(QGraphicsItem* parent)
     : View(QStringLiteral("harmoSmall"), parent),
-      txtTitle(text(this, {kLeft, 84}, {456, 30}, kTitlePixels, Qt::AlignHCenter, true)),
-      txtdisplay(text(this, {kLeft, 118}, {120, 36}, kCaptionPixels)),
+      txtTitle(placedText(this, {kLeft, 84}, {456, 30}, kTitlePixels, Qt::AlignHCenter, true)),
+      txtdisplay(placedText(this, {kLeft, 118}, {120, 36}, kCaptionPixels)),
       modeC(combo(this, {136, 118}, {332, 36}, "modeC")),
-      txtHarmonica(text(this, {kLeft, 160}, {112, 36}, kCaptionPixels)),
+      txtHarmonica(placedText(this, {kLeft, 160}, {112, 36}, kCaptionPixels)),
       harmonicaC(combo(this, {124, 160}, kComboSmall, "harmonicaC")),
-      txtTonality(text(this, {244, 160}, {112, 36}, kCaptionPixels)),
+      txtTonality(placedText(this, {244, 160}, {112, 36}, kCaptionPixels)),
       tonaliteC(combo(this, {356, 160}, kComboSmall, "tonaliteC")),
-      txtPosition(text(this, {kLeft, 202}, {112, 36}, kCaptionPixels)),
+      txtPosition(placedText(this, {kLeft, 202}, {112, 36}, kCaptionPixels)),
       positionC(combo(this, {124, 202}, kComboSmall, "positionC")),
-      txtScale(text(this, {kLeft, 244}, {100, 36}, kCaptionPixels)),
+      txtScale(placedText(this, {kLeft, 244}, {100, 36}, kCaptionPixels)),
       b_list_scale(listButton(this, {112, 244}, {356, 36}, "b_list_scale")),
-      txtGamme(text(this, {kLeft, 284}, {456, 28}, kValuePixels - 2, Qt::AlignHCenter, true, kHeading)),
+      txtGamme(placedText(this, {kLeft, 284}, {456, 28}, kValuePixels - 2, Qt::AlignHCenter, true, kHeading)),
       b_list_groove(listButton(this, {kLeft, 636}, {456, 36}, "b_list_groove")),
       harmoScalePlay(symbolButton(platform::SymbolButton::Symbol::Start, kPlayButton, this, {kLeft, 680}, "harmoScalePlay")),
       harmoScaleStop(symbolButton(platform::SymbolButton::Symbol::Stop, kPlayButton, this, {84, 680}, "harmoScaleStop")),
       groovePlay(symbolButton(platform::SymbolButton::Symbol::Start, kPlayButton, this, {332, 680}, "groovePlay")),
       grooveStop(symbolButton(platform::SymbolButton::Symbol::Stop, kPlayButton, this, {404, 680}, "grooveStop")),
-      txtoctave(text(this, {kLeft, 752}, {80, 40}, kCaptionPixels)),
-      octaveG(text(this, {140, 752}, {96, 40}, kCaptionPixels, Qt::AlignHCenter, true)),
+      txtoctave(placedText(this, {kLeft, 752}, {80, 40}, kCaptionPixels)),
+      octaveG(placedText(this, {140, 752}, {96, 40}, kCaptionPixels, Qt::AlignHCenter, true)),
       octaSup(symbolButton(platform::SymbolButton::Symbol::Plus, kStepButton, this, {238, 752}, "octaSup")),
       octaInf(symbolButton(platform::SymbolButton::Symbol::Minus, kStepButton, this, {94, 752}, "octaInf")),
-      beat(text(this, {206, 680}, {64, 40}, kValuePixels, Qt::AlignHCenter, true)),
-      tempoText(text(this, {150, 722}, {180, 24}, kCaptionPixels - 2, Qt::AlignHCenter, false, kHeading)),
+      beat(placedText(this, {206, 680}, {64, 40}, kValuePixels, Qt::AlignHCenter, true)),
+      tempoText(placedText(this, {150, 722}, {180, 24}, kCaptionPixels - 2, Qt::AlignHCenter, false, kHeading)),
       tempoSup(symbolButton(platform::SymbolButton::Symbol::Plus, kStepButton, this, {272, 680}, "tempoSup")),
       tempoInf(symbolButton(platform::SymbolButton::Symbol::Minus, kStepButton, this, {160, 680}, "tempoInf")),
       dieseBemol(new platform::CheckBox(QSizeF(34, 34), this)),
-      dieseBemolText(text(this, {342, 755}, {30, 34}, kValuePixels + 4)),
+      dieseBemolText(placedText(this, {342, 755}, {30, 34}, kValuePixels + 4)),
       fullscreen(pushButton(this, {244, 202}, {224, 36}, "fullscreen")),
-      txtBar(text(this, {kLeft, 760}, {120, 30}, kCaptionPixels)),
+      txtBar(placedText(this, {kLeft, 760}, {120, 30}, kCaptionPixels)),
       bluesSchemaC(combo(this, {136, 760}, {200, 30}, "bluesSchemaC"))
 {
     dieseBemol->setObjectName(QStringLiteral("dieseBemol"));
@@ -263,10 +255,10 @@ HarmoSmall::HarmoSmall(QGraphicsItem* parent)
 HarmoBig::HarmoBig(QGraphicsItem* parent)
     : View(QStringLiteral("harmoBig"), parent),
       backdrop(new platform::Backdrop(QRectF(0, 0, platform::Stage::kWidth, platform::Stage::kHeight), this)),
-      txtHarmonica(text(this, {20, 40}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
-      txtTonality(text(this, {20, 88}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
-      txtPosition(text(this, {20, 136}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
-      txtScale(text(this, {20, 184}, {440, 80}, kBigCaptionPixels - 4, Qt::AlignLeft, false, kHeading)),
+      txtHarmonica(placedText(this, {20, 40}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
+      txtTonality(placedText(this, {20, 88}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
+      txtPosition(placedText(this, {20, 136}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
+      txtScale(placedText(this, {20, 184}, {440, 80}, kBigCaptionPixels - 4, Qt::AlignLeft, false, kHeading)),
       quitfullscreen(pushButton(this, {140, 720}, kPushSize, "quitfullscreen"))
 {
     txtScale->setWordWrap(true);
