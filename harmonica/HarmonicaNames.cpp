@@ -307,7 +307,8 @@ const QStringList& grooveNames(Language language)
 HarmoCaptions harmoCaptions(Language language)
 {
     return {
-        pick(language, {u"Diatonic harmonica layout (Richter-tuned)", u"Harmonica diatonique (Accordage Richter)", u"Diatonisches Mundharmonika (Richterstimmung)"}),
+        pick(language, {u"Diatonic harmonica layout (Richter-tuned)", u"Harmonica diatonique (Accordage Richter)",
+                        u"Diatonisches Mundharmonika (Richterstimmung)"}),
         pick(language, {u"display mode", u"Mode d'affichage", u"Anzeigemodus"}),
         pick(language, {u"Harmonica:", u"Harmonica:", u"Mundharmonika:"}),
         pick(language, {u"Tonality:", u"Tonalité:", u"Tonalität:"}),
@@ -346,8 +347,10 @@ CircleCaptions circleCaptions(Language language)
         pick(language, {u"Quarts", u"Quartes", u"Quarten"}),
         pick(language, {u"Major", u"Majeur", u"Dur"}),
         pick(language, {u"Minor", u"Mineur", u"Moll"}),
-        pick(language, {u"Order of sharps: F C G D A E B", u"Ordre des Dièses: Fa Do Sol Ré La Mi Si", u"Kreuz-Reihenfolge: F C G D A E H"}),
-        pick(language, {u"Order of flats: B E A D G C F", u"Ordre des Bémols: Si Mi La Ré Sol Do Fa", u"B-Reihenfolge: H E A D G C F"}),
+        pick(language, {u"Order of sharps: F C G D A E B", u"Ordre des Dièses: Fa Do Sol Ré La Mi Si",
+                        u"Kreuz-Reihenfolge: F C G D A E H"}),
+        pick(language, {u"Order of flats: B E A D G C F", u"Ordre des Bémols: Si Mi La Ré Sol Do Fa",
+                        u"B-Reihenfolge: H E A D G C F"}),
     };
 }
 

@@ -102,8 +102,8 @@ platform::PushButton* pushButton(QGraphicsItem* parent, QPointF at, QSizeF size,
 void addHoleNumbers(QGraphicsItem* parent, qreal top, qreal pitch)
 {
     for (int hole = 0; hole < 10; ++hole)
-        placedText(parent, {kChartLeft + hole * kColumn, rowTop(kBlowRow, top, pitch) + pitch - 2}, {kCellSize.width(), kHoleNumbers},
-             kCaptionPixels - 2, Qt::AlignHCenter, true, kHeading)
+        placedText(parent, {kChartLeft + hole * kColumn, rowTop(kBlowRow, top, pitch) + pitch - 2},
+                   {kCellSize.width(), kHoleNumbers}, kCaptionPixels - 2, Qt::AlignHCenter, true, kHeading)
             ->setText(QString::number(hole + 1));
 }
 
@@ -220,7 +220,8 @@ HarmoSmall::HarmoSmall(QGraphicsItem* parent)
       b_list_scale(listButton(this, {112, 244}, {356, 36}, "b_list_scale")),
       txtGamme(placedText(this, {kLeft, 284}, {456, 28}, kValuePixels - 2, Qt::AlignHCenter, true, kHeading)),
       b_list_groove(listButton(this, {kLeft, 636}, {456, 36}, "b_list_groove")),
-      harmoScalePlay(symbolButton(platform::SymbolButton::Symbol::Start, kPlayButton, this, {kLeft, 680}, "harmoScalePlay")),
+      harmoScalePlay(
+          symbolButton(platform::SymbolButton::Symbol::Start, kPlayButton, this, {kLeft, 680}, "harmoScalePlay")),
       harmoScaleStop(symbolButton(platform::SymbolButton::Symbol::Stop, kPlayButton, this, {84, 680}, "harmoScaleStop")),
       groovePlay(symbolButton(platform::SymbolButton::Symbol::Start, kPlayButton, this, {332, 680}, "groovePlay")),
       grooveStop(symbolButton(platform::SymbolButton::Symbol::Stop, kPlayButton, this, {404, 680}, "grooveStop")),

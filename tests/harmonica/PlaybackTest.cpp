@@ -102,7 +102,8 @@ TEST_F(HarmonicaPlaybackTest, ShippedGrooveLightsItsCellsAndAKeyChangeLightsByTh
     start();
     enter(4);
     release(small().groovePlay);
-    const std::pair<int, std::set<int>> groove[] = {{55, {6, 10}}, {48, {1}}, {50, {2}}, {53, {8}}, {54, {7}}, {55, {6, 10}}};
+    const std::pair<int, std::set<int>> groove[] = {{55, {6, 10}}, {48, {1}}, {50, {2}},
+                                                    {53, {8}},     {54, {7}}, {55, {6, 10}}};
     for (const auto& [note, cells] : groove) {
         hear(note);
         EXPECT_EQ(tinted(kRed), cells) << note;

@@ -28,7 +28,8 @@ std::vector<int> cellsInScale(int harp, int song, int scale)
 
 TEST(HarmonicaChart, BluesInGOnACHarmonica)
 {
-    const std::vector<int> expected = {1, 2, 3, 6, 8, 9, 10, 12, 16, 17, 18, 21, 22, 23, 26, 28, 31, 32, 34, 35, 37, 39, 41};
+    const std::vector<int> expected = {1,  2,  3,  6,  8,  9,  10, 12, 16, 17, 18, 21,
+                                       22, 23, 26, 28, 31, 32, 34, 35, 37, 39, 41};
     EXPECT_EQ(cellsInScale(0, 7, 0), expected);
 }
 
@@ -99,7 +100,8 @@ TEST(HarmonicaChart, ScaleNotesAndBodies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         const ScaleSpelling s =
-            spellScale(c.song, c.scale, c.octave, c.sharp, table(c.international, c.sharp), QString::fromLatin1(c.international));
+            spellScale(c.song, c.scale, c.octave, c.sharp, table(c.international, c.sharp),
+                       QString::fromLatin1(c.international));
         EXPECT_EQ(s.notes, QString::fromUtf16(c.notes));
         EXPECT_EQ(s.body, QString::fromLatin1(c.body));
     }

@@ -77,8 +77,9 @@ TEST(HarmonicaGrooves, EveryGrooveCompilesToItsBarsRootsAndKey)
 
                 const QStringList roots = QString::fromLatin1(shape.roots).split(QLatin1Char(' '));
                 for (int bar = 0; bar < shape.bars; ++bar) {
-                    const auto first = std::find_if(s.loop.notes.begin(), s.loop.notes.end(),
-                                                    [&](const platform::SequenceNote& n) { return n.startTick >= bar * kBar; });
+                    const auto first =
+                        std::find_if(s.loop.notes.begin(), s.loop.notes.end(),
+                                     [&](const platform::SequenceNote& n) { return n.startTick >= bar * kBar; });
                     ASSERT_NE(first, s.loop.notes.end());
                     EXPECT_EQ(first->startTick, bar * kBar) << "bar " << bar + 1;
                     EXPECT_EQ(first->written, rootNote(roots.at(bar), octave)) << "bar " << bar + 1;
