@@ -71,7 +71,6 @@ TEST_F(CircleTest, KeysGoRoundByFifthsWithEachMinorBesideItsRelativeMajor)
     // A minor beside C, E minor beside G.
     EXPECT_NEAR(angleOf(12 + 9), angleOf(0), 1e-6);
     EXPECT_NEAR(angleOf(12 + 4), angleOf(7), 1e-6);
-    render().save(QStringLiteral(QUAVOREL_BINARY_DIR "/circle.png"));
 }
 
 } // namespace

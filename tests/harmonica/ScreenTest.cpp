@@ -49,9 +49,14 @@ TEST_F(HarmonicaScreenTest, FirstEntryWithTheShippedSettings)
         QStringLiteral("compileSequence #TMODE{fps=60}; %t %11 @0,48,48,0,0,20s8 t60$kt0[o4l6gl12g]16o4[l6cl12c]8"
                        "[o4l6gl12g]8[o4l6dl12d]4[o4l6cl12c]4[o4l6gl12g]7 o4l12ff+g")));
     EXPECT_FALSE(q->is_Playing);
-    render().save(QStringLiteral(QUAVOREL_BINARY_DIR "/harmonica.png"));
-    q->mouseClick_fullscreen();
-    render().save(QStringLiteral(QUAVOREL_BINARY_DIR "/harmonica_big.png"));
+    // Drawn as marked: a corner of cell 1's face (C, in the scale) blue, of
+    // cell 0's (D♯, out of it) black.
+    const QImage shown = render();
+    auto faceColour = [&](const QGraphicsItem* cell) {
+        return shown.pixelColor(cell->mapToScene(QPointF(4, 6)).toPoint());
+    };
+    EXPECT_EQ(faceColour(small().t[1]), QColor(0x33, 0x99, 0xFF));
+    EXPECT_EQ(faceColour(small().t[0]), QColor(0x00, 0x00, 0x00));
 }
 
 TEST_F(HarmonicaScreenTest, ComboChoicesKeepTheRelationRedrawRebuildAndWrite)
