@@ -13,8 +13,6 @@
 #include "platform/stage/Stage.h"
 #include "platform/stage/SymbolButton.h"
 
-#include <QAbstractButton>
-
 #include <algorithm>
 #include <initializer_list>
 
@@ -102,11 +100,10 @@ void Quavorel::init_harmo()
 
     s->fullscreen->setTextFormat(textFormatBLANC);
     s->fullscreen->setLabel(harmonica::fullScreenLabel(lang));
-    attach(s->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
+    attach(s->fullscreen, &platform::PushButton::pressed, this, &Quavorel::mouseClick_fullscreen);
     harmoBig->quitfullscreen->setTextFormat(textFormatBLANC);
     harmoBig->quitfullscreen->setLabel(harmonica::closeLabel(lang));
-    attach(harmoBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
-           &Quavorel::mouseClick_quitfullscreen);
+    attach(harmoBig->quitfullscreen, &platform::PushButton::pressed, this, &Quavorel::mouseClick_quitfullscreen);
 
     const std::pair<DropDownBox*, ComboHandler> combos[] = {{s->modeC, &Quavorel::modeC_change},
                                                             {s->harmonicaC, &Quavorel::harmonica_change},

@@ -5,8 +5,6 @@
 #include "platform/stage/SymbolButton.h"
 #include "tests/harmonica/HarmonicaTest.h"
 
-#include <QAbstractButton>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,10 +169,10 @@ TEST_F(HarmonicaScreenTest, LanguagesAndFullScreen)
     EXPECT_EQ(big().t[14]->currentFrame(), harmonica::kFrameOutOfScale);
     EXPECT_EQ(big().t[37]->currentFrame(), harmonica::kFrameWholeStep);
 
-    Q_EMIT small().fullscreen->button()->pressed();
+    Q_EMIT small().fullscreen->pressed(small().fullscreen);
     EXPECT_TRUE(big().isVisible());
     EXPECT_FALSE(small().isVisible());
-    Q_EMIT big().quitfullscreen->button()->pressed();
+    Q_EMIT big().quitfullscreen->pressed(big().quitfullscreen);
     EXPECT_FALSE(big().isVisible());
     EXPECT_TRUE(small().isVisible());
 }
