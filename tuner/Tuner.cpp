@@ -1,5 +1,6 @@
 #include "app/Quavorel.h"
 
+#include "harmonica/HarmonicaViews.h"
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage/DrawingLayer.h"
@@ -261,9 +262,10 @@ void Quavorel::mouseClick_fullscreen()
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = true;
     } else if (currentModule == moduleId::kHarmonica) {
-        // The harmonica's close button is wired here when its chart lands.
         harmoBig->show();
         harmoSmall->hide();
+        attach(harmoBig->quitfullscreen, &platform::PushButton::pressed, this,
+               &Quavorel::mouseClick_quitfullscreen);
     }
 }
 
@@ -275,8 +277,9 @@ void Quavorel::mouseClick_quitfullscreen()
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = false;
     } else if (currentModule == moduleId::kHarmonica) {
-        // The harmonica's close button is unwired here when its chart lands.
         harmoBig->hide();
         harmoSmall->show();
+        detach(harmoBig->quitfullscreen, &platform::PushButton::pressed, this,
+               &Quavorel::mouseClick_quitfullscreen);
     }
 }
