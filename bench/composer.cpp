@@ -1,10 +1,18 @@
-// Click-to-sound latency on the composer screen through the whole
-// application: a mouse press on a key of the one-octave keyboard, through
-// the stage, the controller and the synthesizer, to the note's first
-// audible frame being played by the sink of a private PulseAudio
-// (its played-position clock), over 100 presses.
+// The composer screen through the whole application.
 //
-// Voice: claves, whose hard attack makes the onset the note's own.
+// ComposerClickToSound: click-to-sound latency. A mouse press on a key of
+// the one-octave keyboard goes through the stage, the controller and the
+// synthesizer; the figure is the time until the sink of a private
+// PulseAudio has played the note's first audible frame (its played-position
+// clock), over 100 presses. The voice is claves, whose hard attack makes the
+// onset the note's own.
+//
+// ComposerResident: resident memory with the composer screen shown and a
+// key struck, with the tests' small SoundFont (argument 0) and the users'
+// one (argument 1). Run one argument per process, so that neither figure
+// carries the other's pages:
+//   bench_composer --benchmark_filter=ComposerResident/0
+//   bench_composer --benchmark_filter=ComposerResident/1
 
 #include "app/Quavorel.h"
 #include "bench/BenchSupport.h"
@@ -13,6 +21,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/FluidSynthEngine.h"
 #include "platform/sound/OfflineRenderer.h"
+#include "platform/sound/SynthEngine.h"
 #include "platform/stage/Stage.h"
 #include "tests/support/PrivatePulse.h"
 
@@ -20,6 +29,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +57,24 @@ protected:
     void inhibitScreenSaver(bool) override {}
 };
 
+// A shown stage with a documents folder of its own.
+struct Screen
+{
+    Screen()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        files::setDocumentsFolderOverride(documents.path());
+        stage.resize(Stage::kWidth, Stage::kHeight);
+        stage.show();
+        (void)QTest::qWaitForWindowExposed(&stage);
+    }
+    ~Screen() { files::setDocumentsFolderOverride(std::nullopt); }
+
+    QTemporaryDir documents;
+    BenchRuntime runtime;
+    Stage stage;
+};
+
 void pumpFor(int ms)
 {
     QElapsedTimer t;
@@ -63,9 +92,6 @@ void ComposerClickToSound(benchmark::State& state)
         state.SkipWithError(qPrintable(QStringLiteral("no private PulseAudio: ") + pulse.error()));
         return;
     }
-    QTemporaryDir documents;
-    QStandardPaths::setTestModeEnabled(true);
-    files::setDocumentsFolderOverride(documents.path());
     const int drumCategory = 1;
     const VoiceBank bank;
     const SynthVoice voice = *bank.voice(VoiceBank::kMidiDrum, kClavesKey - VoiceBank::kFirstDrumKey);
@@ -82,12 +108,9 @@ void ComposerClickToSound(benchmark::State& state)
         options.soundFontPath = kTestSoundFont;
         FluidSynthEngine engine(options, FluidSynthEngine::Mode::RealTime);
         engine.waitForSoundFont();
-        BenchRuntime runtime;
-        Stage stage;
-        stage.resize(Stage::kWidth, Stage::kHeight);
-        stage.show();
-        (void)QTest::qWaitForWindowExposed(&stage);
-        Quavorel q(stage, runtime, engine);
+        Screen screen;
+        Stage& stage = screen.stage;
+        Quavorel q(stage, screen.runtime, engine);
         q.ordinateur = true;
         q.MIDIgroupCIndex = drumCategory;
         q.MIDInameCIndex = kClavesKey - VoiceBank::kFirstDrumKey;
@@ -131,11 +154,52 @@ void ComposerClickToSound(benchmark::State& state)
     state.counters["median_ms"] = latencies.empty() ? -1 : bench::median(latencies);
     state.counters["worst_ms"] = latencies.empty() ? -1 : *std::max_element(latencies.begin(), latencies.end());
     state.counters["presses"] = static_cast<double>(latencies.size());
-    files::setDocumentsFolderOverride(std::nullopt);
     settleSoundOutputs();
 }
 
+// VmRSS of this process, in MiB; -1 when it cannot be read.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void ComposerResident(benchmark::State& state)
+{
+    const QString soundFont = bench::kSoundFonts[static_cast<std::size_t>(state.range(0))];
+    if (!QFileInfo(soundFont).isReadable()) {
+        state.SkipWithError(qPrintable(soundFont + QStringLiteral(" is not installed")));
+        return;
+    }
+    double resident = -1;
+    for (auto _ : state) {
+        SynthEngineOptions options;
+        options.soundFontPath = soundFont;
+        const auto engine = createSynthEngine(options);
+        Screen screen;
+        Stage& stage = screen.stage;
+        Quavorel q(stage, screen.runtime, *engine);
+        q.ordinateur = true;
+        q.switch_module(2);
+        // The loading happens in the background; give it time, then strike.
+        QTest::qWait(3000);
+        const QRectF key = q.geneSmall->TNOTE(12)->sceneBoundingRect();
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, stage.mapFromScene(key.center() + QPointF(0, 60)));
+        QTest::qWait(1000);
+        resident = residentMiB();
+        q.switch_module(0);
+    }
+    state.counters["resident_MiB"] = resident;
+}
+
 BENCHMARK(ComposerClickToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposerResident)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
