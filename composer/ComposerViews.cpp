@@ -173,7 +173,7 @@ void ComposerButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 ListButton::ListButton(QSizeF size, QGraphicsItem* parent)
     : PictureButton(QString(), size, parent),
       texte(new platform::TextField(QSizeF(size.width() - 44, size.height()),
-                                    platform::textFormat(kCaptionPixels, Qt::white), this))
+                                    platform::textFormat(kSmallCaptionPixels, Qt::white), this))
 {
     texte->setObjectName(QStringLiteral("texte"));
     texte->setPos(12, 0);
