@@ -1,5 +1,6 @@
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "app/Modules.h"
 #include "app/Quavorel.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage/DropDownBox.h"
@@ -11,57 +12,25 @@
 #include "platform/stage/TextField.h"
 #include "platform/stage/View.h"
 
-#include <array>
-
 using platform::attach;
 using platform::detach;
 
 namespace {
 
 constexpr int kRowHeight = 50;
-constexpr int kModuleCount = 7;
 constexpr int kFirstIconModule = 1;
 constexpr int kLastIconModule = 5;
-constexpr int kAboutIcon = 6;
 constexpr int kDesktopTimerDelay = 30;
 
-struct Caption
+const ModuleCaption& captionAt(int index)
 {
-    const char* en;
-    const char* fr;
-    const char* de;
-};
-
-// One table for the module box, the icons and the module list.
-constexpr std::array<Caption, kModuleCount> kCaptions{{
-    {"Home", "Accueil", "Start"},
-    {"Tuner", "Accordeur", "Abstimmer"},
-    {"Composer", "Compositeur", "Komponist"},
-    {"Metronome", "Métronome", "Metronom"},
-    {"Harmonica", "Harmonica", "Mundharmonika"},
-    {"Circle of fifths", "Cercle des quintes", "Quintenzirkel"},
-    {"About", "A propos", "Impressum"},
-}};
-
-// The module list's rows: caption index and module key.
-struct MenuRow
-{
-    int caption;
-    const char* key;
-};
-
-constexpr std::array<MenuRow, 6> kMenuRows{{
-    {1, "tuner"},
-    {2, "composer"},
-    {3, "metronome"},
-    {4, "harmonica"},
-    {5, "cercle"},
-    {6, "about"},
-}};
+    const ModuleEntry* module = moduleAt(index);
+    return module ? module->caption : kAboutCaption;
+}
 
 QString caption(int index, const QString& language)
 {
-    const Caption& c = kCaptions[static_cast<size_t>(index)];
+    const ModuleCaption& c = captionAt(index);
     if (language == QLatin1String("fr"))
         return QString::fromUtf8(c.fr);
     if (language == QLatin1String("de"))
@@ -69,12 +38,17 @@ QString caption(int index, const QString& language)
     return QString::fromUtf8(c.en);
 }
 
+QString menuRow(const QString& caption)
+{
+    return QStringLiteral("<font size=\"20\">") + caption + QStringLiteral("</font>");
+}
+
 } // namespace
 
 void Quavorel::init_home()
 {
     note(QStringLiteral("init_home"));
-    currentModule = QStringLiteral("vesquel");
+    currentModule = moduleId::kHome.toString();
     runtime().setFrameRate(StandardRate);
 
     moduleBar->titreC->hide();
@@ -106,14 +80,15 @@ void Quavorel::init_home()
     for (int k = kFirstIconModule; k <= kLastIconModule; ++k)
         attach(accueilC->icon(k), &platform::PictureButton::released, this, &Quavorel::icon_change);
     attach(accueilC->icon6, &platform::PictureButton::released, this, &Quavorel::onHelp);
-    for (int k = kFirstIconModule; k <= kAboutIcon; ++k)
+    for (int k = kFirstIconModule; k <= kAboutIndex; ++k)
         accueilC->icon(k)->legende->setText(caption(k, language));
 
     list_menu.clear();
-    for (const MenuRow& row : kMenuRows)
-        list_menu.append({QStringLiteral("<font size=\"20\">") + caption(row.caption, language) +
-                              QStringLiteral("</font>"),
-                          QString::fromLatin1(row.key), QString()});
+    // The module list: every listed module, then home's page.
+    for (const ModuleEntry& module : moduleTable())
+        if (!module.menuKey.isEmpty())
+            list_menu.append({menuRow(caption(module.index, language)), module.menuKey.toString(), QString()});
+    list_menu.append({menuRow(caption(kAboutIndex, language)), kAboutMenuKey.toString(), QString()});
 
     attach(accueilC->b_close, &platform::PictureButton::released, this, &Quavorel::app_close_up);
 
@@ -193,7 +168,7 @@ void Quavorel::icon_change(platform::PictureButton* icon)
 void Quavorel::fillModuleBox()
 {
     QList<platform::DropDownBox::Row> rows;
-    for (int index = 0; index < kModuleCount; ++index)
+    for (int index = 0; index <= kAboutIndex; ++index)
         rows.append({caption(index, language), QString::number(index)});
     moduleBar->module->setRows(rows);
 }
@@ -215,7 +190,7 @@ void Quavorel::init_module()
     box->setFieldFormat(textFormatBLANC);
     box->setRowFormat(cbFmt);
     box->setRowHeight(kRowHeight);
-    box->setVisibleRows(kModuleCount);
+    box->setVisibleRows(kAboutIndex + 1);
     attach(box, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
     box->setSelectedIndex(moduleIndex);
 

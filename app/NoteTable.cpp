@@ -10,7 +10,7 @@ struct Transposition
     int semitones;
 };
 
-constexpr std::array<Transposition, 7> kTranspositions = {{
+constexpr std::array<Transposition, kInstrumentCount> kTranspositions = {{
     {u"C", 0}, {u"D", 2}, {u"Eb", 3}, {u"F", -7}, {u"G", -5}, {u"A", -3}, {u"Bb", -2},
 }};
 
@@ -73,6 +73,13 @@ int instrumentTransposition(QStringView instrument)
         if (t.instrument == instrument)
             return t.semitones;
     return 0;
+}
+
+QStringView instrumentAt(int row)
+{
+    if (row < 0 || row >= kInstrumentCount)
+        return {};
+    return kTranspositions[static_cast<std::size_t>(row)].instrument;
 }
 
 double transposedReference(double referenceNote, QStringView instrument)

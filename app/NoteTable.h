@@ -73,6 +73,11 @@ void buildNoteTable(NoteTable& notes, double refFreq, QStringView international,
 // ("C", "D", "Eb", "F", "G", "A", "Bb"; anything else 0).
 int instrumentTransposition(QStringView instrument);
 
+// The tuner's transposition choice, in its list order: the instrument of a
+// row, empty (no transposition) for a row the list does not have.
+inline constexpr int kInstrumentCount = 7;
+QStringView instrumentAt(int row);
+
 // The reference that rebuilds the table for the tuner: referenceNote moved by
 // the instrument's transposition, so each row carries the written name and
 // the sounding frequency.

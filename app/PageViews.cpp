@@ -3,6 +3,7 @@
 #include "platform/stage/Palette.h"
 #include "platform/stage/TextFormat.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QLoggingCategory>
@@ -72,6 +73,13 @@ QGraphicsTextItem* PageView::addText(const QString& name, const QString& resourc
     text->document()->setDocumentMargin(kTextMargin);
     text->setTextWidth(kTextWidth);
     text->setHtml(readPage(resource));
+    // The layout of a long wording goes on after the first measure; the
+    // page follows it to the end.
+    connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this, text] {
+                if (text == m_shown)
+                    refit();
+            });
     return text;
 }
 
@@ -98,8 +106,13 @@ QGraphicsTextItem* PageView::shownText() const
 void PageView::refit()
 {
     const QGraphicsTextItem* text = shownText();
+    // The document's size lays the whole wording out; the item's own
+    // bounding rect may still hold the size of its first part only.
+    const qreal height = text ? text->document()->size().height() : 0;
+    if (height == m_height)
+        return;
     prepareGeometryChange();
-    m_height = text ? text->boundingRect().height() : 0;
+    m_height = height;
 }
 
 qreal PageView::pictureHeight() const

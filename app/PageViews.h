@@ -40,7 +40,8 @@ public:
     void showLanguage(QStringView language);
     QGraphicsTextItem* shownText() const;
 
-    // The height of the page's picture: the shown wording and its padding.
+    // The height of the page's picture: the shown wording, laid out to its
+    // end, and its padding.
     qreal pictureHeight() const;
     // Sizes the page to its shown wording again, after that wording changed.
     void refit();

@@ -1,4 +1,5 @@
 #include "app/ModuleBar.h"
+#include "app/Modules.h"
 #include "app/PageViews.h"
 #include "app/Quavorel.h"
 #include "platform/runtime/Runtime.h"
@@ -11,8 +12,6 @@
 #include "platform/stage/View.h"
 
 #include <QFontMetrics>
-
-#include <array>
 
 using platform::attach;
 using platform::detach;
@@ -50,23 +49,6 @@ platform::PushButton* makeTermsButton(const QString& name, const QString& captio
     button->setLabel(caption);
     return button;
 }
-
-// A module and its help page.
-struct HelpPair
-{
-    QStringView module;
-    QStringView help;
-    platform::View* Quavorel::*page;
-    void (Quavorel::*stop)();
-    void (Quavorel::*init)();
-};
-
-constexpr std::array<HelpPair, 4> kHelpPairs = {{
-    {u"tuner", u"helpTuner", &Quavorel::globzTuner, &Quavorel::stop_tuner, &Quavorel::init_tuner},
-    {u"generator", u"helpGenerator", &Quavorel::globzGene, &Quavorel::stop_generator, &Quavorel::init_generator},
-    {u"metronom", u"helpMetronom", &Quavorel::globzMetro, &Quavorel::stop_metronom, &Quavorel::init_metronom},
-    {u"harmonica", u"helpHarmonica", &Quavorel::globzHarmo, &Quavorel::stop_harmonica, &Quavorel::init_harmo},
-}};
 
 } // namespace
 
@@ -106,34 +88,28 @@ void Quavorel::onHelp()
 void Quavorel::menuHelp()
 {
     moduleBar->module->close();
-    const QString id = currentModule;
-    for (const HelpPair& pair : kHelpPairs) {
-        if (id == pair.module) {
-            (this->*pair.stop)();
-            currentModule = pair.help.toString();
-            aideLangue(this->*pair.page);
-            init_help(this->*pair.page);
-            return;
-        }
-        if (id == pair.help) {
-            stop_help(this->*pair.page);
-            currentModule = pair.module.toString();
-            (this->*pair.init)();
-            return;
-        }
-    }
-    if (id == QLatin1String("vesquel")) {
-        stop_vesquel();
-        currentModule = QStringLiteral("helpVesquel");
-        aideLangue(globzVesquel);
-        init_help(globzVesquel);
-    } else if (id == QLatin1String("helpVesquel")) {
-        stop_help(globzVesquel);
-        currentModule = QStringLiteral("vesquel");
-        init_home();
+    if (const ModuleEntry* module = moduleById(currentModule); module && module->helpPage) {
+        (this->*module->stop)();
+        openHelpPage(*module);
+    } else if (const ModuleEntry* owner = moduleByHelpId(currentModule)) {
+        closeHelpPage(*owner);
     }
     // The circle of fifths has no page; the terms page is left only by its
     // buttons or BACK.
+}
+
+void Quavorel::openHelpPage(const ModuleEntry& module)
+{
+    currentModule = module.helpId.toString();
+    aideLangue(this->*module.helpPage);
+    init_help(this->*module.helpPage);
+}
+
+void Quavorel::closeHelpPage(const ModuleEntry& owner)
+{
+    stop_help(this->*owner.helpPage);
+    currentModule = owner.id.toString();
+    (this->*owner.init)();
 }
 
 void Quavorel::aideLangue(platform::View* page)
@@ -148,11 +124,11 @@ void Quavorel::aideLangue(platform::View* page)
 void Quavorel::init_help(platform::View* page)
 {
     note(QStringLiteral("init_help ") + page->objectName());
-    if (currentModule != QLatin1String("helpLicense")) {
+    if (currentModule != moduleId::kTerms) {
         init_module();
     } else {
-        // The terms page's frame of the main view has no help button, which
-        // the deny button would sit on.
+        // No help button while the terms are unanswered: the deny button
+        // takes its place.
         moduleBar->aideC->hide();
         aideLangue(globz);
         acceptB->setPos(kAcceptAt);
@@ -188,11 +164,10 @@ platform::View* Quavorel::draggedPage() const
 
 double Quavorel::dragMargin() const
 {
-    for (const HelpPair& pair : kHelpPairs)
-        if (currentModule == pair.help)
-            return kHelpMargin;
-    if (currentModule == QLatin1String("helpVesquel"))
+    if (currentModule == moduleId::kAbout)
         return kAboutMargin;
+    if (moduleByHelpId(currentModule))
+        return kHelpMargin;
     return kTermsMoveMargin;
 }
 
@@ -238,8 +213,7 @@ void Quavorel::acceptB_change()
     note(QStringLiteral("accept"));
     firstStart = QStringLiteral("no");
     stop_help(globz);
-    // The main view's second frame: the screens' own layout, with the help
-    // button back.
+    // The help button comes back with the screens.
     moduleBar->aideC->show();
     init_home();
     write_config();

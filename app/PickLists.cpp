@@ -6,7 +6,6 @@
 #include "platform/stage/Handlers.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/Stage.h"
-#include "platform/stage/TextField.h"
 #include "platform/stage/TextFormat.h"
 #include "platform/stage/View.h"
 
@@ -25,28 +24,18 @@ namespace {
 // Above every screen, every page and the module bar.
 constexpr qreal kListDepth = 20;
 constexpr int kListTextSize = 16;
-constexpr int kModuleRows = 6;
 
 QString sizedLabel(const QString& text)
 {
     return QStringLiteral("<font size=\"%1\">").arg(kListTextSize) + text + QStringLiteral("</font>");
 }
 
-// The caption a list button shows: its text child `texte`, made with the
-// button by its module's screen.
+// The caption a list button shows, made with the button by its module's
+// screen.
 void setButtonCaption(platform::PictureButton* button, const QString& caption)
 {
-    if (!button)
-        return;
-    for (QGraphicsItem* child : button->childItems()) {
-        QGraphicsObject* object = child->toGraphicsObject();
-        auto* field = object ? qobject_cast<platform::TextField*>(object) : nullptr;
-        if (field && field->objectName() == QLatin1String("texte")) {
-            field->setText(caption);
-            return;
-        }
-    }
-    qCWarning(lcPickLists) << button->objectName() << "has no caption field";
+    if (button && !button->setCaption(caption))
+        qCWarning(lcPickLists) << button->objectName() << "has no caption field";
 }
 
 QString barCaptionPrefix(const QString& language)
@@ -380,18 +369,19 @@ void Quavorel::goCloseGrooveC()
 void Quavorel::openModuleList()
 {
     // On the terms page the list would lead past the terms.
-    if (currentModule == QLatin1String("helpLicense"))
+    if (currentModule == moduleId::kTerms)
         return;
     showPickList(PickListId::Module, list_menu);
 }
 
 void Quavorel::inputListMenu_click(int row)
 {
-    if (row < 0 || row >= kModuleRows)
+    if (row < 0 || row >= list_menu.size())
         return;
     if (platform::ListView* view = listKit().lookupList(MENU.id))
         disconnect(view, &platform::ListView::itemClicked, this, nullptr);
     hidePickList(PickListId::Module);
-    moduleIndex = row + 1;
+    const ModuleEntry* module = moduleByMenuKey(list_menu.at(row).label2);
+    moduleIndex = module ? module->index : kAboutIndex;
     switch_module(moduleIndex);
 }

@@ -9,39 +9,34 @@
 
 using platform::attach;
 
+namespace {
+
+PrefSources preferenceSources()
+{
+    return {.documentsFolder = platform::files::documentsFolder(), .shippedPath = shippedPreferencesPath()};
+}
+
+} // namespace
+
+// The reading is readPreferences's, step by step: the copies and the rule
+// are the pure ones, only the screen work is the controller's.
 void Quavorel::read_config()
 {
     note(QStringLiteral("read_config"));
-    const std::optional<PrefDocument> user = read_config_local(QStringLiteral("user"));
-    const std::optional<PrefDocument> shipped = read_config_local(QStringLiteral("default"));
-    treat_config(user ? user : shipped, shipped);
+    treat_config(read_config_local(QStringLiteral("user")), read_config_local(QStringLiteral("default")));
 }
 
 std::optional<PrefDocument> Quavorel::read_config_local(const QString& copy)
 {
-    if (copy == QLatin1String("user")) {
-        const QString documents = platform::files::documentsFolder();
-        if (documents.isEmpty())
-            return std::nullopt;
-        return readPreferencesFile(userPreferencesPath(documents));
-    }
-    std::optional<PrefDocument> shipped = readPreferencesFile(kShippedPreferencesPath.toString());
-    if (!shipped) {
-        // Never expected with the copy compiled in. The built-in values equal
-        // it, so the user's settings are still honoured rather than reset.
-        qCWarning(lcPreferences) << "shipped preferences unreadable; using the built-in values";
-        shipped = builtInPreferences();
-    }
-    return shipped;
+    return readPreferencesCopy(copy == QLatin1String("user") ? PrefCopy::User : PrefCopy::Shipped,
+                               preferenceSources());
 }
 
 void Quavorel::treat_config(const std::optional<PrefDocument>& user, const std::optional<PrefDocument>& shipped)
 {
-    if (user && shipped) {
-        if (treatPreferences(*user, *shipped, bindPreferences(*this)))
-            currentModule = QStringLiteral("helpLicense");
-        languageCIndex = languageCIndexFor(language);
-    }
+    if (treatPreferenceCopies(user, shipped, bindPreferences(*this)).termsDue)
+        currentModule = QStringLiteral("helpLicense");
+    languageCIndex = languageCIndexFor(language);
     attach(&stage(), &platform::Stage::keyDown, this, &Quavorel::_onKeyDown);
     if (stage().isVisible())
         QTimer::singleShot(0, this, &Quavorel::added);

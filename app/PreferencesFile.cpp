@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -12,6 +13,13 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcPreferences, "quavorel.prefs", QtWarningMsg)
 
 namespace {
@@ -20,6 +28,10 @@ constexpr QStringView kFirstLine = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\
 constexpr QStringView kIndentStep = u"  ";
 constexpr QStringView kConfigFolder = u"config";
 constexpr QStringView kFileName = u"Quavorel.xml";
+constexpr QStringView kUnreadableSuffix = u".unreadable";
+// QSaveFile writes to "<name>.XXXXXX" beside the file it replaces, six
+// letters of either case.
+constexpr qsizetype kTemporarySuffixLength = 6;
 
 // Enough for the longest shortest-form double in fixed notation (the
 // smallest subnormal runs to 326 characters).
@@ -153,6 +165,173 @@ QString shippedText(const PrefDocument& shipped, QStringView key)
     return k ? k->defaultText.toString() : QString();
 }
 
+std::optional<QString>& shippedPathOverride()
+{
+    static std::optional<QString> path;
+    return path;
+}
+
+// Qt's element-text reader recurses once per level, so the nesting is
+// measured in a pass of its own before any text is read.
+bool withinDepthCap(const QString& text)
+{
+    QXmlStreamReader xml(text);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxPreferencesDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;  // a document that does not parse is told by the reading pass
+}
+
+// Opens a copy for reading only when it is a regular file, links followed.
+// The kind is told before opening, since opening a FIFO waits for a writer;
+// the open itself does not wait either, should one be swapped in between.
+bool openForReading(QFile& file, const QString& path)
+{
+    if (path.startsWith(u':')) {  // compiled in
+        file.setFileName(path);
+        if (file.open(QIODevice::ReadOnly))
+            return true;
+        qCDebug(lcPreferences) << "no preferences at" << path << ":" << file.errorString();
+        return false;
+    }
+    switch (preferencesPathKind(path)) {
+    case PrefPathKind::Absent:
+        qCDebug(lcPreferences) << "no preferences at" << path;
+        return false;
+    case PrefPathKind::Other:
+        qCWarning(lcPreferences) << path << "is not a regular file; taken as unreadable";
+        return false;
+    case PrefPathKind::Regular:
+        break;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        qCWarning(lcPreferences) << "cannot open" << path << ":" << std::strerror(errno);
+        return false;
+    }
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        qCWarning(lcPreferences) << path << "is not a regular file; taken as unreadable";
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+// Up to one byte past the cap, which tells an over-size file from one at
+// the cap; none when the file cannot be read.
+std::optional<QByteArray> readCapped(QFile& file, const QString& path)
+{
+    QByteArray bytes = file.read(kMaxPreferencesBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcPreferences) << "cannot read" << path << ":" << file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Stores `bytes` at `path` through a temporary file that replaces it only
+// once whole on disk: a crash or a full disk leaves the old file. A link to
+// a regular file has its target replaced; any other kind of file is never
+// written through.
+PrefWriteOutcome saveWhole(const QString& path, QByteArrayView bytes)
+{
+    if (preferencesPathKind(path) == PrefPathKind::Other) {
+        qCWarning(lcPreferences) << path << "is not a regular file; not written through";
+        return PrefWriteOutcome::NotStarted;
+    }
+    QSaveFile file(path);
+    // Unbuffered, so a short write shows in the count: a buffered one fails
+    // only in the flush, and commit() would still rename the cut-off file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qCWarning(lcPreferences) << "cannot open" << path << ":" << file.errorString();
+        return PrefWriteOutcome::NotStarted;
+    }
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || file.size() != bytes.size()) {
+        qCWarning(lcPreferences) << "writing" << path << "failed:" << file.errorString();
+        file.cancelWriting();
+        return PrefWriteOutcome::Failed;
+    }
+    if (!file.commit()) {
+        qCWarning(lcPreferences) << "replacing" << path << "failed:" << file.errorString();
+        return PrefWriteOutcome::Failed;
+    }
+    return PrefWriteOutcome::Written;
+}
+
+// Six letters with both cases: what Qt draws, and not a word the user
+// might have chosen for a copy of their own ("backup", "BACKUP").
+bool isTemporarySuffix(QStringView suffix)
+{
+    if (suffix.size() != kTemporarySuffixLength)
+        return false;
+    bool lower = false;
+    bool upper = false;
+    for (const QChar c : suffix) {
+        if (c >= u'a' && c <= u'z')
+            lower = true;
+        else if (c >= u'A' && c <= u'Z')
+            upper = true;
+        else
+            return false;
+    }
+    return lower && upper;
+}
+
+// A kill between the write's last two steps, after the temporary file got
+// its name and before it replaced the copy, leaves it behind; the next
+// write removes it. Only regular files holding the start of an XML text,
+// or nothing, are taken.
+void removeLeftovers(const QString& path)
+{
+    const QFileInfo copy(path);
+    const QFileInfo target(copy.isSymLink() ? copy.canonicalFilePath() : path);
+    const QString prefix = target.fileName() + u'.';
+    const QStringList names = target.dir().entryList({prefix + QStringLiteral("??????")},
+                                                     QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!isTemporarySuffix(QStringView(name).sliced(prefix.size())))
+            continue;
+        const QString leftover = target.dir().filePath(name);
+        QFile file;
+        if (!openForReading(file, leftover))
+            continue;
+        const QByteArray start = file.read(kFirstLine.size());
+        file.close();
+        if (!start.isEmpty() && !start.startsWith("<?xml"))
+            continue;
+        if (QFile::remove(leftover))
+            qCWarning(lcPreferences) << "removed" << leftover << ", left by a write that was cut off";
+        else
+            qCWarning(lcPreferences) << "cannot remove" << leftover;
+    }
+}
+
+// A copy that does not parse, a hand edit gone wrong perhaps, is kept
+// beside it at the first write after it, so it can be repaired: from then on
+// the copy is this writer's and parses, so it is kept only once.
+void keepUnreadable(const QString& path, const QString& keptPath)
+{
+    QFile file;
+    if (!openForReading(file, path))
+        return;
+    const std::optional<QByteArray> bytes = readCapped(file, path);
+    if (!bytes || bytes->isEmpty() || parsePreferences(*bytes))
+        return;
+    if (bytes->size() > kMaxPreferencesBytes) {
+        qCWarning(lcPreferences) << path << "is too large to be kept";
+        return;
+    }
+    if (saveWhole(keptPath, *bytes) == PrefWriteOutcome::Written)
+        qCWarning(lcPreferences) << "the unreadable copy is kept as" << keptPath;
+}
+
 } // namespace
 
 bool bindingsMatchKeys(const PrefBindings& bindings)
@@ -246,6 +425,11 @@ std::optional<PrefDocument> parsePreferences(QByteArrayView bytes)
 
     // No entity resolver is set, so external entities stay unresolved, and
     // the reader caps the expansion of internal ones.
+    if (!withinDepthCap(text)) {
+        qCWarning(lcPreferences) << "preferences nest deeper than" << kMaxPreferencesDepth << "levels";
+        return std::nullopt;
+    }
+
     QXmlStreamReader xml(text);
     PrefDocument document;
     bool prefsSeen = false;
@@ -278,20 +462,27 @@ std::optional<PrefDocument> parsePreferences(QByteArrayView bytes)
     return document;
 }
 
+PrefPathKind preferencesPathKind(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status{};
+    if (::lstat(native.constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? PrefPathKind::Absent : PrefPathKind::Other;
+    // A dangling or looping link is no regular file either.
+    if (S_ISLNK(status.st_mode) && ::stat(native.constData(), &status) != 0)
+        return PrefPathKind::Other;
+    return S_ISREG(status.st_mode) ? PrefPathKind::Regular : PrefPathKind::Other;
+}
+
 std::optional<PrefDocument> readPreferencesFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcPreferences) << "no preferences at" << path << ":" << file.errorString();
+    QFile file;
+    if (!openForReading(file, path))
         return std::nullopt;
-    }
-    // One byte past the cap tells an over-size file from one at the cap.
-    const QByteArray bytes = file.read(kMaxPreferencesBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcPreferences) << "cannot read" << path << ":" << file.errorString();
+    const std::optional<QByteArray> bytes = readCapped(file, path);
+    if (!bytes)
         return std::nullopt;
-    }
-    std::optional<PrefDocument> document = parsePreferences(bytes);
+    std::optional<PrefDocument> document = parsePreferences(*bytes);
     if (!document)
         qCWarning(lcPreferences) << "preferences at" << path << "are not usable";
     return document;
@@ -352,28 +543,53 @@ int languageCIndexFor(QStringView language)
     return 0;
 }
 
+QString shippedPreferencesPath()
+{
+    return shippedPathOverride().value_or(kShippedPreferencesPath.toString());
+}
+
+void setShippedPreferencesPathOverride(std::optional<QString> path)
+{
+    shippedPathOverride() = std::move(path);
+}
+
 QString userPreferencesPath(const QString& documentsFolder)
 {
     return documentsFolder + u'/' + kConfigFolder + u'/' + kFileName;
 }
 
-PrefReadResult readPreferences(const QString& documentsFolder, const PrefBindings& bindings,
-                               const QString& shippedPath)
+QString unreadablePreferencesPath(const QString& documentsFolder)
 {
-    std::optional<PrefDocument> user;
-    if (!documentsFolder.isEmpty())
-        user = readPreferencesFile(userPreferencesPath(documentsFolder));
-    std::optional<PrefDocument> shipped = readPreferencesFile(shippedPath);
-    if (!shipped) {
-        // Never expected with the copy compiled in; the built-in values equal
-        // it, so the user's settings are still honoured rather than reset.
-        qCWarning(lcPreferences) << "shipped preferences unreadable; using the built-in values";
-        shipped = builtInPreferences();
-    }
+    return userPreferencesPath(documentsFolder) + kUnreadableSuffix;
+}
+
+std::optional<PrefDocument> readPreferencesCopy(PrefCopy copy, const PrefSources& sources)
+{
+    if (copy == PrefCopy::Shipped)
+        return readPreferencesFile(sources.shippedPath);
+    if (sources.documentsFolder.isEmpty())
+        return std::nullopt;
+    return readPreferencesFile(userPreferencesPath(sources.documentsFolder));
+}
+
+PrefReadResult treatPreferenceCopies(const std::optional<PrefDocument>& user,
+                                     const std::optional<PrefDocument>& shipped,
+                                     const PrefBindings& bindings)
+{
     PrefReadResult result;
     result.fromUserCopy = user.has_value();
-    result.termsDue = treatPreferences(user ? *user : *shipped, *shipped, bindings);
+    result.fromShippedFile = shipped.has_value();
+    if (!shipped)
+        qCWarning(lcPreferences) << "shipped preferences unreadable; using the built-in values";
+    const PrefDocument standIn = shipped ? *shipped : builtInPreferences();
+    result.termsDue = treatPreferences(user ? *user : standIn, standIn, bindings);
     return result;
+}
+
+PrefReadResult readPreferences(const PrefSources& sources, const PrefBindings& bindings)
+{
+    return treatPreferenceCopies(readPreferencesCopy(PrefCopy::User, sources),
+                                 readPreferencesCopy(PrefCopy::Shipped, sources), bindings);
 }
 
 QByteArray preferencesText(const PrefBindings& bindings)
@@ -423,23 +639,14 @@ PrefWriteOutcome writePreferencesFile(const QString& documentsFolder, QByteArray
         qCWarning(lcPreferences) << "cannot make" << folder << "; preferences not written";
         return PrefWriteOutcome::NotStarted;
     }
-    // The text goes to a temporary file that replaces the user copy only
-    // once it is whole on disk: a crash or a full disk leaves the old copy.
-    QSaveFile file(folder + u'/' + kFileName);
-    // Unbuffered, so a short write shows in the count: a buffered one fails
-    // only in the flush, and commit() would still rename the cut-off file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qCWarning(lcPreferences) << "cannot open" << file.fileName() << ":" << file.errorString();
+    const QString path = userPreferencesPath(documentsFolder);
+    const PrefPathKind kind = preferencesPathKind(path);
+    if (kind == PrefPathKind::Other) {
+        qCWarning(lcPreferences) << path << "is not a regular file; preferences not written through";
         return PrefWriteOutcome::NotStarted;
     }
-    if (file.write(text.data(), text.size()) != text.size() || file.size() != text.size()) {
-        qCWarning(lcPreferences) << "writing" << file.fileName() << "failed:" << file.errorString();
-        file.cancelWriting();
-        return PrefWriteOutcome::Failed;
-    }
-    if (!file.commit()) {
-        qCWarning(lcPreferences) << "replacing" << file.fileName() << "failed:" << file.errorString();
-        return PrefWriteOutcome::Failed;
-    }
-    return PrefWriteOutcome::Written;
+    removeLeftovers(path);
+    if (kind == PrefPathKind::Regular)
+        keepUnreadable(path, unreadablePreferencesPath(documentsFolder));
+    return saveWhole(path, text);
 }

@@ -149,13 +149,28 @@ struct PrefDocument
 // A sane copy is about 1.3 KB; anything past this is not a preferences file.
 inline constexpr qsizetype kMaxPreferencesBytes = qsizetype{1} << 20;
 
-// The document, or none when the bytes are over the cap, not UTF-8, or not
-// one well-formed XML document. Nothing is returned from a document that
-// breaks off, so a cut-off copy cannot apply its first half.
+// The file nests three levels; a few more are allowed for elements inside a
+// key's text. Qt's element-text reader recurses once per level, so a deeper
+// document could overflow the stack.
+inline constexpr int kMaxPreferencesDepth = 8;
+
+// The document, or none when the bytes are over the cap, not UTF-8, nested
+// past the depth cap, or not one well-formed XML document. Nothing is
+// returned from a document that breaks off, so a cut-off copy cannot apply
+// its first half.
 std::optional<PrefDocument> parsePreferences(QByteArrayView bytes);
 
-// The document of the file at `path`, or none when it is missing or
-// unreadable or does not parse (read_config_local).
+// What stands at a path of the user copy, links followed.
+enum class PrefPathKind {
+    Absent,   // nothing at all, not even a dangling link
+    Regular,  // a regular file, or a link to one
+    Other,    // a folder, FIFO, device, socket or dangling link
+};
+PrefPathKind preferencesPathKind(const QString& path);
+
+// The document of the file at `path`, or none when it is missing, not a
+// regular file, unreadable or does not parse (read_config_local). Never
+// blocks on a FIFO or a device.
 std::optional<PrefDocument> readPreferencesFile(const QString& path);
 
 // The built-in defaults as a document, standing in for the shipped copy
@@ -182,22 +197,47 @@ bool treatPreferences(const PrefDocument& user, const PrefDocument& shipped,
 // The row of the home screen's language choice for `language`.
 int languageCIndexFor(QStringView language);
 
+// The shipped default, compiled into the application.
 inline constexpr QStringView kShippedPreferencesPath = u":/Quavorel.xml";
+
+// Where the shipped default is read from: kShippedPreferencesPath unless a
+// test has put another file in its place.
+QString shippedPreferencesPath();
+void setShippedPreferencesPathOverride(std::optional<QString> path);
 
 // `<documents>/config/Quavorel.xml`, the user copy.
 QString userPreferencesPath(const QString& documentsFolder);
 
+enum class PrefCopy { User, Shipped };
+
+struct PrefSources
+{
+    QString documentsFolder;  // empty: there is none, so no user copy
+    QString shippedPath = shippedPreferencesPath();
+};
+
+// One copy's document (read_config_local), or none when there is no usable
+// one.
+std::optional<PrefDocument> readPreferencesCopy(PrefCopy copy, const PrefSources& sources);
+
 struct PrefReadResult
 {
     bool termsDue = true;
-    bool fromUserCopy = false;  // false: the shipped default stood in
+    bool fromUserCopy = false;     // false: the shipped default stood in
+    bool fromShippedFile = false;  // false: the built-in values stood in for it
 };
 
-// read_config without its screen work: reads the user copy under
-// `documentsFolder` and the shipped copy, and treats them. The caller sets
+// treat_config without its screen work: merges the user document, or the
+// shipped one in its place, and applies the first-start rule. A missing
+// shipped copy is replaced by the built-in values, which equal it, so the
+// user's settings are still honoured rather than reset. The caller sets
 // `currentModule` to the terms page when `termsDue`.
-PrefReadResult readPreferences(const QString& documentsFolder, const PrefBindings& bindings,
-                               const QString& shippedPath = kShippedPreferencesPath.toString());
+PrefReadResult treatPreferenceCopies(const std::optional<PrefDocument>& user,
+                                     const std::optional<PrefDocument>& shipped,
+                                     const PrefBindings& bindings);
+
+// read_config without its screen work: both copies read, then treated.
+PrefReadResult readPreferences(const PrefSources& sources, const PrefBindings& bindings);
 
 // The whole file text for the bound fields, in file order, UTF-8.
 QByteArray preferencesText(const PrefBindings& bindings);
@@ -210,8 +250,15 @@ enum class PrefWriteOutcome {
 
 // Replaces the user copy under `documentsFolder` with `text` atomically:
 // whatever the outcome, the file holds either the previous text or the new
-// one, whole. Synchronous; failures are traced. The caller's completion
-// notice follows Written and Failed alike (posted, never called from inside
-// the write), so a pending exit is never stuck; after NotStarted an exit
-// pending ends at once.
+// one, whole. A link to a regular file is followed and its target replaced;
+// anything else that is not a regular file is never written through
+// (NotStarted). A copy found that does not parse is kept once beside it as
+// "Quavorel.xml.unreadable", and temporary files a killed write left are
+// removed. Synchronous; failures are traced. The caller's completion notice
+// follows Written and Failed alike (posted, never called from inside the
+// write), so a pending exit is never stuck; after NotStarted an exit pending
+// ends at once.
 PrefWriteOutcome writePreferencesFile(const QString& documentsFolder, QByteArrayView text);
+
+// The name beside the user copy under which an unparsable one is kept.
+QString unreadablePreferencesPath(const QString& documentsFolder);

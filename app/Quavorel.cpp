@@ -2,6 +2,7 @@
 
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "app/Modules.h"
 #include "composer/ComposerViews.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SynthEngine.h"
@@ -99,21 +100,12 @@ std::vector<platform::View*> Quavorel::moduleViews() const
             globz, globzVesquel, globzTuner, globzGene, globzMetro, globzHarmo};
 }
 
-platform::View* Quavorel::pageFor(const QString& id) const
+platform::View* Quavorel::pageFor(QStringView id) const
 {
-    if (id == QLatin1String("helpTuner"))
-        return globzTuner;
-    if (id == QLatin1String("helpGenerator"))
-        return globzGene;
-    if (id == QLatin1String("helpMetronom"))
-        return globzMetro;
-    if (id == QLatin1String("helpHarmonica"))
-        return globzHarmo;
-    if (id == QLatin1String("helpVesquel"))
-        return globzVesquel;
-    if (id == QLatin1String("helpLicense"))
+    if (id == moduleId::kTerms)
         return globz;
-    return nullptr;
+    const ModuleEntry* module = moduleByHelpId(id);
+    return module ? this->*module->helpPage : nullptr;
 }
 
 void Quavorel::added()
@@ -126,7 +118,7 @@ void Quavorel::added()
         stop_vesquel();
         // The terms page's own id, so its set-up follows whatever the
         // reading left.
-        currentModule = QStringLiteral("helpLicense");
+        currentModule = moduleId::kTerms.toString();
         init_help(globz);
     }
     m_stage.setProjection({kFieldOfView, kProjectionCentre});
@@ -135,18 +127,8 @@ void Quavorel::added()
 
 void Quavorel::leaveShownScreen()
 {
-    if (currentModule == QLatin1String("tuner"))
-        stop_tuner();
-    else if (currentModule == QLatin1String("generator"))
-        stop_generator();
-    else if (currentModule == QLatin1String("metronom"))
-        stop_metronom();
-    else if (currentModule == QLatin1String("harmonica"))
-        stop_harmonica();
-    else if (currentModule == QLatin1String("cercle"))
-        stop_cercle();
-    else if (currentModule == QLatin1String("vesquel"))
-        stop_vesquel();
+    if (const ModuleEntry* module = moduleById(currentModule))
+        (this->*module->stop)();
     else if (platform::View* page = pageFor(currentModule))
         stop_help(page);
 }
@@ -156,43 +138,21 @@ void Quavorel::switch_module(int index)
     note(QStringLiteral("switch_module %1").arg(index));
     leaveShownScreen();
     write_config();
-    switch (index) {
-    case 0:
-        currentModule = QStringLiteral("vesquel");
-        init_home();
-        break;
-    case 1:
-        currentModule = QStringLiteral("tuner");
-        init_tuner();
-        break;
-    case 2:
-        currentModule = QStringLiteral("generator");
-        init_generator();
-        break;
-    case 3:
-        currentModule = QStringLiteral("metronom");
-        init_metronom();
-        break;
-    case 4:
-        currentModule = QStringLiteral("harmonica");
-        init_harmo();
-        break;
-    case 5:
-        currentModule = QStringLiteral("cercle");
-        init_cercle();
-        break;
-    case 6:
-        currentModule = QStringLiteral("helpVesquel");
-        aideLangue(globzVesquel);
-        init_help(globzVesquel);
-        break;
-    default:
-        break;
+    if (const ModuleEntry* module = moduleAt(index)) {
+        currentModule = module->id.toString();
+        (this->*module->init)();
+    } else if (index == kAboutIndex) {
+        openHelpPage(*moduleById(moduleId::kHome));
     }
 }
 
 void Quavorel::_onKeyDown(platform::KeyPress& press)
 {
+    // On the desktop Escape first closes an open list, and only then is BACK.
+    if (press.key() == platform::DeviceKey::Back && closeOpenList()) {
+        press.preventDefault();
+        return;
+    }
     if (press.key() == platform::DeviceKey::Back) {
         press.preventDefault();
         backKey();
@@ -208,39 +168,11 @@ void Quavorel::_onKeyDown(platform::KeyPress& press)
 void Quavorel::backKey()
 {
     // No way out by BACK writes the preferences.
-    const QString& id = currentModule;
-    if (id == QLatin1String("tuner")) {
+    if (const ModuleEntry* module = moduleById(currentModule); module && module->stopBeforeQuit) {
         quit = true;
-        stop_tuner();
-    } else if (id == QLatin1String("generator")) {
-        quit = true;
-        stop_generator();
-    } else if (id == QLatin1String("metronom")) {
-        quit = true;
-        stop_metronom();
-    } else if (id == QLatin1String("harmonica")) {
-        quit = true;
-        stop_harmonica();
-    } else if (id == QLatin1String("helpTuner")) {
-        stop_help(globzTuner);
-        currentModule = QStringLiteral("tuner");
-        init_tuner();
-    } else if (id == QLatin1String("helpGenerator")) {
-        stop_help(globzGene);
-        currentModule = QStringLiteral("generator");
-        init_generator();
-    } else if (id == QLatin1String("helpMetronom")) {
-        stop_help(globzMetro);
-        currentModule = QStringLiteral("metronom");
-        init_metronom();
-    } else if (id == QLatin1String("helpHarmonica")) {
-        stop_help(globzHarmo);
-        currentModule = QStringLiteral("harmonica");
-        init_harmo();
-    } else if (id == QLatin1String("helpVesquel")) {
-        stop_help(globzVesquel);
-        currentModule = QStringLiteral("vesquel");
-        init_home();
+        (this->*module->stop)();
+    } else if (const ModuleEntry* owner = moduleByHelpId(currentModule)) {
+        closeHelpPage(*owner);
     } else {
         // Home, the circle of fifths (not stopped first), the terms page and
         // any other id end the system at once.
@@ -265,7 +197,7 @@ void Quavorel::onWindowClose()
 {
     note(QStringLiteral("window close"));
     // Closing the terms unanswered is declining them: nothing is written.
-    if (currentModule == QLatin1String("helpLicense")) {
+    if (currentModule == moduleId::kTerms) {
         denyB_change();
         return;
     }
@@ -277,9 +209,9 @@ void Quavorel::onWindowClose()
 void Quavorel::onDeactivate()
 {
     note(QStringLiteral("onDeactivate"));
-    if (currentModule == QLatin1String("metronom")) {
+    if (currentModule == moduleId::kMetronome) {
         penduleStop();
-    } else if (currentModule == QLatin1String("harmonica")) {
+    } else if (currentModule == moduleId::kHarmonica) {
         _driver->stopOutput();
         m_runtime.setFrameRate(StandardRate);
     }
@@ -297,4 +229,21 @@ void Quavorel::stageFocusListenerOut()
 void Quavorel::stageFocusListenerIn()
 {
     attach(&m_stage, &platform::Stage::keyDown, this, &Quavorel::_onKeyDown);
+}
+
+bool Quavorel::closeOpenList()
+{
+    if (platform::DropDownBox* box = platform::DropDownBox::openBox()) {
+        box->close();
+        return true;
+    }
+    for (std::size_t i = 0; i < m_listContainers.size(); ++i) {
+        if (m_listContainers[i] && m_listContainers[i]->isVisible()) {
+            // As its close button would, then hidden: the module list has none.
+            listClosed(static_cast<PickListId>(i));
+            hidePickList(static_cast<PickListId>(i));
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ListLayouts.h"
+#include "app/Modules.h"
 #include "app/NoteTable.h"
 #include "app/PreferencesFile.h"
 #include "composer/ComposerRules.h"
@@ -78,17 +79,13 @@ public:
     platform::Runtime& runtime() const { return m_runtime; }
 
     // --- Shell: start-up, switching, device keys, exit, deactivation (app/Quavorel.cpp)
-    QString currentModule = QStringLiteral("vesquel");
+    QString currentModule = moduleId::kHome.toString();
     int moduleIndex = 0;
     bool quit = false;
     int StandardRate = 25;
     int HighRate = 30;
     bool ordinateur = false;
     platform::SynthEngine* _driver = nullptr;
-    int i = 0;
-    int j = 0;
-    int k = 0;
-    int oct = 0;
     platform::TextFormat textFormatBLANC;
     platform::TextFormat cbFmt;
     platform::TextFormat textFormatBLANCptt;
@@ -108,13 +105,11 @@ public:
     void onWindowClose();
 
     // --- Shared state, read and written by several modules
-    static constexpr double La440 = 440.0;
     QString language = QStringLiteral("en");
     QString international = QStringLiteral("english");
     bool modeDiese = true;
     double referenceNote = La440;
     NoteTable notes;
-    int tessiture = 88;
     int octave_actu = 4;
     double beatNb = 60;
     bool is_Playing = false;
@@ -154,6 +149,8 @@ public:
     void read_config();
     // "user" (the documents folder's copy) or "default" (the shipped one).
     std::optional<PrefDocument> read_config_local(const QString& copy);
+    // Either copy may be none: the shipped one stands in for the user's,
+    // the built-in values for the shipped one.
     void treat_config(const std::optional<PrefDocument>& user, const std::optional<PrefDocument>& shipped);
     void write_config();
     void write_config_local(const QByteArray& text);
@@ -250,8 +247,8 @@ public:
     tuner::TunerBig* tunerBig = nullptr;
     int resolution = 1 << static_cast<int>(accuracyFFT);
     double facteur = 0;
-    // The analysis block `source`, the transform `fft`, the intensities `u`
-    // and the head of their descending order `t`[0], for N = resolution.
+    // Kept across ticks, as its transform plan is costly to make;
+    // setAnalysisSize keeps it, resolution and facteur in step.
     FrequencyEstimator analysis{resolution};
     double maFreq = 0;
     std::vector<float> _buffer;
@@ -441,12 +438,17 @@ private:
     void note(const QString& step);
     void leaveShownScreen();
     void backKey();
+    // Closes the open drop-down or pick list, if any; true when one was open.
+    bool closeOpenList();
     // The window's key handler, and the focus listeners that detach and
     // attach it again.
     void listenToWindowKeys();
     void openModuleList();
     void fillModuleBox();
-    platform::View* pageFor(const QString& id) const;
+    platform::View* pageFor(QStringView id) const;
+    // Shows a module's help page, or leaves it for the module's screen.
+    void openHelpPage(const ModuleEntry& module);
+    void closeHelpPage(const ModuleEntry& owner);
     platform::View* screenView(const QString& name);
     // Every module screen's and page's view: all hidden on the home screen.
     std::vector<platform::View*> moduleViews() const;

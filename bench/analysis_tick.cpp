@@ -4,6 +4,7 @@
 // give the medians and their ratio.
 
 #include "bench/BenchSupport.h"
+#include "app/NoteTable.h"
 #include "tuner/Estimation.h"
 
 #include <benchmark/benchmark.h>
@@ -22,12 +23,11 @@ using bench::Clock;
 using bench::median;
 using bench::microseconds;
 
+// The application's own table, as the tuner reads it.
 NoteTable noteTable()
 {
-    const double semitone = std::pow(2.0, 1.0 / 12.0);
-    NoteTable notes(88);
-    for (int row = 0; row < 88; ++row)
-        notes[static_cast<std::size_t>(row)].frequency = 440.0 * std::pow(semitone, row - 48);
+    NoteTable notes;
+    buildNoteTable(notes, La440, u"english", true);
     return notes;
 }
 
@@ -71,7 +71,7 @@ void AnalysisTickOverTransform(benchmark::State& state)
         tick.push_back(microseconds(middle - start));
         transform.push_back(microseconds(end - middle));
     }
-    if (row != 48)
+    if (row != kReferenceRow)
         state.SkipWithError("the test block was not read as A4");
     const double tickMedian = median(tick);
     const double transformMedian = median(transform);

@@ -1,6 +1,8 @@
 // Time from process start to the first frame on screen: the application
-// is launched headless with a fresh home and XDG folders, and the clock
-// stops at its first-frame line on stderr.
+// is launched with a fresh home and XDG folders, and the clock stops at its
+// first-frame line on stderr. It runs headless unless the caller names a
+// platform; under an X server:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb build-rel/bench/bench_startup
 #include "bench/BenchSupport.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@ const QString kApplication = QStringLiteral(QUAVOREL_BINARY_DIR "/app/quavorel")
 const QByteArray kFirstFrameLine = "quavorel.startup: first frame";
 constexpr int kTimeoutMs = 30000;
 constexpr int kRuns = 9;
+constexpr int kWaitStepMs = 50;
 
 QProcessEnvironment freshEnvironment(const QTemporaryDir& home)
 {
@@ -31,7 +34,8 @@ QProcessEnvironment freshEnvironment(const QTemporaryDir& home)
     env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;quavorel.startup.debug=true"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return env;
@@ -48,13 +52,16 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         QProcess app;
         app.setProcessEnvironment(freshEnvironment(home));
         app.setProcessChannelMode(QProcess::SeparateChannels);
+        // The line comes on stderr: waiting on stdout would only ever time
+        // out, rounding every run up to the wait's step.
+        app.setReadChannel(QProcess::StandardError);
         QElapsedTimer clock;
         clock.start();
         app.start(kApplication, {});
         QByteArray seen;
         bool found = false;
         while (!found && clock.elapsed() < kTimeoutMs && app.state() != QProcess::NotRunning) {
-            app.waitForReadyRead(50);
+            app.waitForReadyRead(kWaitStepMs);
             seen += app.readAllStandardError();
             found = seen.contains(kFirstFrameLine);
         }

@@ -12,7 +12,6 @@
 #include "tuner/TunerViews.h"
 
 #include <QColor>
-#include <QLocale>
 #include <QRect>
 
 #include <cmath>
@@ -46,11 +45,6 @@ constexpr int kPitchClassOfRow0 = 9;  // A0 lights the A key
 int roundHalfUp(double v)
 {
     return static_cast<int>(std::floor(v + 0.5));
-}
-
-QString plainNumber(double v)
-{
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
 }
 
 // A rectangle outlined with a pen of `pen` pixels, as the layer's pixels
@@ -216,13 +210,13 @@ void Quavorel::update_display(int row)
     const NoteEntry& entry = notes[static_cast<std::size_t>(row)];
     activeTouche(row);
     H0 = entry.frequency;
-    tunerSmall->mps->setText(plainNumber(maFreq) + QLatin1Char(' ') + unit);
+    tunerSmall->mps->setText(numberToText(maFreq) + QLatin1Char(' ') + unit);
     const QString name = tunerNoteText(row);
     tunerSmall->temps->setText(name);
     tunerBig->temps->setText(name);
     tunerBig->temps2->setText(name);
     tunerSmall->octaveText->setText(QString::number(entry.octave));
-    tunerSmall->freqRe->setText(plainNumber(roundToTenth(entry.frequency)) + QLatin1Char(' ') + unit);
+    tunerSmall->freqRe->setText(numberToText(roundToTenth(entry.frequency)) + QLatin1Char(' ') + unit);
     if (!tunerFullScreen)
         return;
     if (row > kLowestRow)

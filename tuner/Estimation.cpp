@@ -150,13 +150,18 @@ void FrequencyEstimator::reset()
 
 TickResult FrequencyEstimator::analyse(std::span<const float> captured, const NoteTable& notes)
 {
-    const std::size_t copied = std::min(m_source.size(), captured.size());
+    const std::size_t n = m_source.size();
+    const std::size_t copied = std::min(n, captured.size());
     if (copied == 0)
         return {false, m_maFreq, -1};
+    // The block is a sliding window over the capture: the samples kept move
+    // towards its start and the newest fill its end, so sound that stopped
+    // leaves the block within N samples rather than lingering in its tail.
+    std::copy(m_source.begin() + static_cast<std::ptrdiff_t>(copied), m_source.end(), m_source.begin());
     // A faulty driver's NaN or infinity would poison every intensity; x − x
     // is 0 exactly for the finite samples, and the test needs no branch.
-    const float* __restrict from = captured.data();
-    double* __restrict to = m_source.data();
+    const float* __restrict from = captured.data() + (captured.size() - copied);
+    double* __restrict to = m_source.data() + (n - copied);
     for (std::size_t i = 0; i < copied; ++i) {
         const double x = from[i];
         to[i] = x - x == 0.0 ? x : 0.0;

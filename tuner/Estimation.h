@@ -81,8 +81,8 @@ struct TickResult
 
 // The analysis state of the tuner for one block length N: the block
 // `source`, the transform, the intensities `u` and the estimate `maFreq`.
-// The block keeps its values between ticks: a tick with fewer than N samples
-// overwrites only the start of it.
+// The block holds the newest N samples captured, in the order they came: a
+// tick with fewer than N samples shifts the older ones towards its start.
 class FrequencyEstimator
 {
 public:
@@ -94,9 +94,10 @@ public:
     // The block and the intensities back to zeros, the estimate to 0.
     void reset();
 
-    // The pure part of one analysis tick: the oldest min(N, size) samples
-    // into the start of the block (a sample that is not finite as 0), then
-    // the estimate and the row. With no samples nothing changes.
+    // The pure part of one analysis tick: the newest min(N, size) samples
+    // into the end of the block, the older ones moved towards its start (a
+    // sample that is not finite as 0), then the estimate and the row. With no
+    // samples nothing changes.
     TickResult analyse(std::span<const float> captured, const NoteTable& notes);
 
     // Transforms the block and estimates from its intensities; returns

@@ -10,8 +10,6 @@
 #include "platform/stage/SymbolButton.h"
 #include "tuner/TunerViews.h"
 
-#include <QAbstractButton>
-
 #include <array>
 #include <initializer_list>
 
@@ -146,8 +144,8 @@ void Quavorel::init_tuner()
     tunerBig->quitfullscreen->setTextFormat(textFormatBLANC);
     tunerBig->quitfullscreen->setLabel(inLanguage(language, u"Close", u"Fermer", u"Schließen"));
     // Both act on the press: the views change under the pointer.
-    attach(tunerSmall->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
-    attach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+    attach(tunerSmall->fullscreen, &platform::PushButton::pressed, this, &Quavorel::mouseClick_fullscreen);
+    attach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
            &Quavorel::mouseClick_quitfullscreen);
     tunerBig->hide();
 
@@ -162,6 +160,8 @@ void Quavorel::init_tuner()
 
 void Quavorel::mouseClick_bstart()
 {
+    // Sound from before a Stop or from another screen is never analysed again.
+    analysis.reset();
     initMic();
     attach(&timer, &platform::IntervalTimer::tick, this, &Quavorel::timerHandler);
     attach(&timerMic, &platform::IntervalTimer::tick, this, &Quavorel::timerMicHandler);
@@ -235,8 +235,8 @@ void Quavorel::stop_tuner()
         unwireButton(start, this, kStartHandlers);
     for (PictureButton* stop : {tunerSmall->bstop, tunerBig->bstop})
         unwireButton(stop, this, kStopHandlers);
-    detach(tunerSmall->fullscreen->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreen);
-    detach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+    detach(tunerSmall->fullscreen, &platform::PushButton::pressed, this, &Quavorel::mouseClick_fullscreen);
+    detach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
            &Quavorel::mouseClick_quitfullscreen);
     unwireTunerSettings();
 
@@ -250,14 +250,17 @@ void Quavorel::stop_tuner()
 // Shared with the harmonica screen.
 void Quavorel::mouseClick_fullscreen()
 {
-    if (currentModule == QLatin1String("tuner")) {
+    if (currentModule == moduleId::kTuner) {
         tunerBig->show();
         tunerBig->noteprec->setText(QString());
         tunerBig->notesuiv->setText(QString());
-        attach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+        // Neither is drawn in full screen; the next tick would be late.
+        myBar2->clear();
+        myBar3->clear();
+        attach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = true;
-    } else if (currentModule == QLatin1String("harmonica")) {
+    } else if (currentModule == moduleId::kHarmonica) {
         // The harmonica's close button is wired here when its chart lands.
         harmoBig->show();
         harmoSmall->hide();
@@ -266,12 +269,12 @@ void Quavorel::mouseClick_fullscreen()
 
 void Quavorel::mouseClick_quitfullscreen()
 {
-    if (currentModule == QLatin1String("tuner")) {
+    if (currentModule == moduleId::kTuner) {
         tunerBig->hide();
-        detach(tunerBig->quitfullscreen->button(), &QAbstractButton::pressed, this,
+        detach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = false;
-    } else if (currentModule == QLatin1String("harmonica")) {
+    } else if (currentModule == moduleId::kHarmonica) {
         // The harmonica's close button is unwired here when its chart lands.
         harmoBig->hide();
         harmoSmall->show();

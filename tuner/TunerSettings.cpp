@@ -10,7 +10,6 @@
 #include "tuner/Estimation.h"
 #include "tuner/TunerViews.h"
 
-#include <QLocale>
 #include <QStringView>
 
 #include <algorithm>
@@ -30,7 +29,6 @@ constexpr int kMaxRefresh = 5000;
 constexpr int kRefreshStep = 500;
 constexpr int kMinAnalysisDelay = 50;
 constexpr double kMsPerSecond = 1000.0;
-constexpr int kInstrumentRows = 7;
 constexpr int kNamingVisibleRows = 3;
 constexpr int kListRowHeight = 33;
 
@@ -53,11 +51,6 @@ QString namingSystem(const QString& value)
     return kNamingSystems[static_cast<std::size_t>(row)].toString();
 }
 
-QString plainNumber(double v)
-{
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
-}
-
 QString signText(bool modeDiese)
 {
     return modeDiese ? QStringLiteral("\u266F") : QStringLiteral("\u266D");
@@ -71,8 +64,8 @@ QString gainText(bool autoMic)
 // The reference on the stepper and, with its unit, on the full-screen view.
 void showReference(const Quavorel& q)
 {
-    q.tunerSmall->basisFreq->txt->setText(plainNumber(q.referenceNote));
-    q.tunerBig->txtbasisFreq->setText(plainNumber(q.referenceNote) + QLatin1Char(' ') + q.unit);
+    q.tunerSmall->basisFreq->txt->setText(numberToText(q.referenceNote));
+    q.tunerBig->txtbasisFreq->setText(numberToText(q.referenceNote) + QLatin1Char(' ') + q.unit);
 }
 
 // The settings' form controls, whose key presses go to the window's handler.
@@ -93,7 +86,7 @@ void Quavorel::setUpTunerSettings()
         referenceNote = La440;
     referenceNote = std::clamp(referenceNote, kMinReference, kMaxReference);
     refreshRateS = std::clamp(refreshRateS, 0, kMaxRefresh);
-    instrumentS = std::clamp(instrumentS, 0, kInstrumentRows - 1);
+    instrumentS = std::clamp(instrumentS, 0, kInstrumentCount - 1);
     accuracyFFT = analysisBits(accuracyFFT);
 
     tuner::TunerSmall* s = tunerSmall;
@@ -122,14 +115,14 @@ void Quavorel::setUpTunerSettings()
 
     attach(s->refreshRate->bmoins, &PictureButton::released, this, &Quavorel::refreshRate_dec);
     attach(s->refreshRate->bplus, &PictureButton::released, this, &Quavorel::refreshRate_inc);
-    s->refreshRate->txt->setText(plainNumber(refreshRateS / kMsPerSecond));
+    s->refreshRate->txt->setText(numberToText(refreshRateS / kMsPerSecond));
 
     for (platform::DropDownBox* list : {s->instrument, s->inter}) {
         list->setFieldFormat(textFormatBLANC);
         list->setRowFormat(cbFmt);
         list->setRowHeight(kListRowHeight);
     }
-    s->instrument->setVisibleRows(kInstrumentRows);
+    s->instrument->setVisibleRows(kInstrumentCount);
     s->inter->setVisibleRows(kNamingVisibleRows);
     attach(s->instrument, &platform::DropDownBox::changed, this, &Quavorel::instrument_change);
     s->instrument->setSelectedIndex(instrumentS);
@@ -235,8 +228,8 @@ void Quavorel::inter_change()
 // Shared with the harmonica screen.
 void Quavorel::dieseBemol_change()
 {
-    const bool onHarmonica = currentModule == QLatin1String("harmonica");
-    if (currentModule == QLatin1String("tuner"))
+    const bool onHarmonica = currentModule == moduleId::kHarmonica;
+    if (currentModule == moduleId::kTuner)
         modeDiese = tunerSmall->dieseBemol->selected();
     // The harmonica's own box and sign text join here when its screen lands.
     tunerSmall->dieseBemolText->setText(signText(modeDiese));
@@ -279,7 +272,7 @@ void Quavorel::refreshRate_dec()
 
 void Quavorel::refreshRate_change()
 {
-    tunerSmall->refreshRate->txt->setText(plainNumber(refreshRateS / kMsPerSecond));
+    tunerSmall->refreshRate->txt->setText(numberToText(refreshRateS / kMsPerSecond));
     applyTimerRules();
 }
 

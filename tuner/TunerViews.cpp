@@ -1,5 +1,6 @@
 #include "tuner/TunerViews.h"
 
+#include "app/NoteTable.h"
 #include "platform/stage/Backdrop.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
@@ -290,13 +291,10 @@ TunerSmall::TunerSmall(QGraphicsItem* parent)
     accuracy->setPos(112, 684);
     fullscreen->setTextFormat(platform::textFormat(kButtonPixels, Qt::white));
 
-    instrument->setRows({{QStringLiteral("C"), QStringLiteral("C")},
-                         {QStringLiteral("D"), QStringLiteral("D")},
-                         {QStringLiteral("Eb"), QStringLiteral("Eb")},
-                         {QStringLiteral("F"), QStringLiteral("F")},
-                         {QStringLiteral("G"), QStringLiteral("G")},
-                         {QStringLiteral("A"), QStringLiteral("A")},
-                         {QStringLiteral("Bb"), QStringLiteral("Bb")}});
+    QList<platform::DropDownBox::Row> instruments;
+    for (int row = 0; row < kInstrumentCount; ++row)
+        instruments.append({instrumentAt(row).toString(), instrumentAt(row).toString()});
+    instrument->setRows(instruments);
     // The naming systems in their own words, whatever the UI language.
     inter->setRows({{QStringLiteral("Do Ré Mi"), QStringLiteral("0")},
                     {QStringLiteral("C D E"), QStringLiteral("1")},

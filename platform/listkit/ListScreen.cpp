@@ -1,6 +1,7 @@
 #include "platform/listkit/ListScreen.h"
 
 #include "platform/listkit/ListKitLog.h"
+#include "platform/stage/Palette.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -18,14 +19,15 @@ namespace platform {
 
 namespace {
 
-const QColor kBarColour(0x30, 0x30, 0x30);
+// The screens' own colours: light text on the dark stage, lit in the accent.
+const QColor kBarColour = kFaceColour;
 const QColor kBarTextColour(Qt::white);
-const QColor kListColour(0xF2, 0xF2, 0xF2);
-const QColor kRowTextColour(0x1A, 0x1A, 0x1A);
-const QColor kPressedColour(0x33, 0x99, 0xFF);
+const QColor kListColour = kStageColour;
+const QColor kRowTextColour(Qt::white);
+const QColor kPressedColour = kAccentColour;
 const QColor kPressedTextColour(Qt::white);
-const QColor kSeparatorColour(0xC4, 0xC4, 0xC4);
-const QColor kBorderColour(0x8A, 0x8A, 0x8A);
+const QColor kSeparatorColour = kEdgeColour;
+const QColor kBorderColour = kAccentColour;
 
 // A pointer that moves further than this from its press scrolls instead of
 // choosing: a finger is never quite still.

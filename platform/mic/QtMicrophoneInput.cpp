@@ -1,6 +1,7 @@
 #include "platform/mic/QtMicrophoneInput.h"
 
 #include "platform/mic/MicLog.h"
+#include "platform/runtime/AudioServer.h"
 
 #include <QAudioSource>
 #include <QIODevice>
@@ -10,7 +11,7 @@ namespace platform {
 
 std::unique_ptr<MicrophoneInput> openDefaultMicrophone()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    const QAudioDevice device = audioServerUsable() ? QMediaDevices::defaultAudioInput() : QAudioDevice();
     if (device.isNull())
         return nullptr;
     return std::make_unique<QtMicrophoneInput>(device);
@@ -56,39 +57,56 @@ void QtMicrophoneInput::startCapture()
     }
     // No parent: Qt gives the parent to the source's backend object too,
     // whose destruction would then meet the source's own pending deletion.
-    m_source = new QAudioSource(m_device, format);
-    m_io = m_source->start();
-    if (!m_io || m_source->error() != QAudio::NoError) {
+    auto* source = new QAudioSource(m_device, format);
+    m_source = source;
+    connect(source, &QAudioSource::stateChanged, this, &QtMicrophoneInput::sourceStateChanged);
+    // A failure inside start() may already have let the source go; it is
+    // deleted from the event loop only, so `source` still holds here.
+    QIODevice* io = source->start();
+    if (!m_source || !io || source->error() != QAudio::NoError) {
         qCWarning(lcMic) << "the microphone" << m_device.description() << "did not start:"
-                         << m_source->error();
-        m_io = nullptr;
+                         << source->error();
+        releaseSource();
         return;
     }
-    connect(m_io, &QIODevice::readyRead, this, &QtMicrophoneInput::readAvailable);
-    connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
-            qCWarning(lcMic) << "the microphone stopped:" << m_source->error();
-    });
+    m_io = io;
+    connect(io, &QIODevice::readyRead, this, &QtMicrophoneInput::readAvailable);
+}
+
+void QtMicrophoneInput::sourceStateChanged(QAudio::State state)
+{
+    if (state != QAudio::StoppedState || !m_source || m_source->error() == QAudio::NoError)
+        return;
+    // A lost sound server: Qt has closed the stream and deleted its device
+    // already, and the source is good for nothing but deletion.
+    qCWarning(lcMic) << "the microphone stopped:" << m_source->error();
+    releaseSource();
+}
+
+QAudioSource* QtMicrophoneInput::releaseSource()
+{
+    QAudioSource* source = m_source;
+    m_source = nullptr;
+    m_io = nullptr;
+    m_converter.reset();
+    if (!source)
+        return nullptr;
+    disconnect(source, nullptr, this, nullptr);
+    // Qt's PulseAudio source runs a nested event loop while it is destroyed:
+    // deleting it here would run other handlers in the middle of whatever
+    // asked for the stop (perhaps a sample handler, inside the source's own
+    // readyRead, or the source's own notice). So it goes from the event loop.
+    source->deleteLater();
+    return source;
 }
 
 void QtMicrophoneInput::stopCapture()
 {
-    if (!m_source)
-        return;
-    QAudioSource* source = m_source;
-    QIODevice* io = m_io;
-    m_source = nullptr;
-    m_io = nullptr;
-    m_converter.reset();
-    disconnect(source, nullptr, this, nullptr);
-    if (io)
-        disconnect(io, nullptr, this, nullptr);
-    source->stop();
-    // Qt's PulseAudio source runs a nested event loop while it is destroyed:
-    // deleting it here would run other handlers in the middle of whatever
-    // asked for the stop (perhaps a sample handler, inside the source's own
-    // readyRead). So it goes from the event loop.
-    source->deleteLater();
+    if (m_io)
+        disconnect(m_io, nullptr, this, nullptr);
+    // stop() closes the stream and deletes the device Qt handed out.
+    if (QAudioSource* source = releaseSource())
+        source->stop();
 }
 
 void QtMicrophoneInput::readAvailable()

@@ -3,8 +3,10 @@
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/mic/SampleConverter.h"
 
+#include <QAudio>
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -18,6 +20,11 @@ namespace platform {
 // delivers readyRead on the event thread, and reading anywhere else has
 // been seen to abort inside the sound server's client library, so the
 // samples are read there only.
+//
+// Qt deletes the capture's device by itself when it stops, and stops on
+// its own when the sound server goes: the device is only ever reached
+// through a guard, and a source that failed is let go without another
+// call into it.
 //
 // Threading: as MicrophoneInput.
 class QtMicrophoneInput final : public MicrophoneInput
@@ -42,11 +49,14 @@ protected:
 private:
     QAudioFormat chooseFormat() const;
     void readAvailable();
+    void sourceStateChanged(QAudio::State state);
+    // Forgets the running source; it goes from the event loop.
+    QAudioSource* releaseSource();
 
     QAudioDevice m_device;
     QAudioFormat m_requested;
-    QAudioSource* m_source = nullptr;
-    QIODevice* m_io = nullptr;
+    QPointer<QAudioSource> m_source;
+    QPointer<QIODevice> m_io;
     std::optional<SampleConverter> m_converter;
     std::vector<float> m_converted;
 };

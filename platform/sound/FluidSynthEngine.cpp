@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -56,23 +58,38 @@ void routeFluidLog()
 
 } // namespace
 
-struct FluidSynthEngine::Loaded {
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    int fontId = -1;
-    qint64 milliseconds = 0;
-};
+namespace {
+
+// A FIFO or a device would block the load for ever (and, read to its end,
+// would never end at all): only regular files are SoundFonts.
+bool usableSoundFont(const QString& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path.toStdString(), error) && QFileInfo(path).isReadable();
+}
+
+} // namespace
 
 QString FluidSynthEngine::findSoundFont()
 {
-    if (QFileInfo(QString::fromLatin1(kPreferredSoundFont)).isReadable())
-        return QString::fromLatin1(kPreferredSoundFont);
-    for (const char* folder : kSoundFontFolders) {
-        const QDir dir(QString::fromLatin1(folder));
+    QStringList folders;
+    for (const char* folder : kSoundFontFolders)
+        folders << QString::fromLatin1(folder);
+    return findSoundFont(QString::fromLatin1(kPreferredSoundFont), folders);
+}
+
+QString FluidSynthEngine::findSoundFont(const QString& preferred, const QStringList& folders)
+{
+    if (usableSoundFont(preferred))
+        return preferred;
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
         const QStringList files = dir.entryList({QStringLiteral("*.sf2"), QStringLiteral("*.sf3")},
                                                 QDir::Files | QDir::Readable, QDir::Name);
-        if (!files.isEmpty())
-            return dir.filePath(files.first());
+        for (const QString& file : files) {
+            if (usableSoundFont(dir.filePath(file)))
+                return dir.filePath(file);
+        }
     }
     return {};
 }
@@ -103,29 +120,21 @@ FluidSynthEngine::FluidSynthEngine(const SynthEngineOptions& options, Mode mode,
         qCWarning(lcSound) << "SoundFont" << m_soundFontPath
                            << "cannot be read: the synthesizer stays silent";
     } else {
-        // Loading FluidR3 takes a fifth of a second: never on the event thread.
-        m_loader = std::thread([this, path = m_soundFontPath] {
-            auto loaded = std::make_unique<Loaded>();
-            QElapsedTimer took;
-            took.start();
-            loaded->settings = new_fluid_settings();
-            fluid_settings_setnum(loaded->settings, "synth.sample-rate", kSampleRate);
-            fluid_settings_setint(loaded->settings, "synth.midi-channels", kMidiChannels);
-            fluid_settings_setint(loaded->settings, "synth.polyphony", kPolyphony);
-            fluid_settings_setnum(loaded->settings, "synth.gain", kSynthGain);
-            // Our own effects follow; FluidSynth's would leave tails we
-            // cannot clear and a floor of noise in the silence.
-            fluid_settings_setint(loaded->settings, "synth.reverb.active", 0);
-            fluid_settings_setint(loaded->settings, "synth.chorus.active", 0);
-            loaded->synth = new_fluid_synth(loaded->settings);
-            if (loaded->synth != nullptr)
-                loaded->fontId = fluid_synth_sfload(loaded->synth, path.toLocal8Bit().constData(), 1);
-            loaded->milliseconds = took.elapsed();
-            {
-                const std::lock_guard<std::mutex> lock(m_loadMutex);
-                m_loaded = std::move(loaded);
-            }
-            QMetaObject::invokeMethod(this, [this] { adoptLoaded(); }, Qt::QueuedConnection);
+        // Loading a SoundFont takes a tenth of a second, and a file that
+        // never answers takes for ever: never on the event thread.
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
+        fluid_settings_setint(settings, "synth.midi-channels", kMidiChannels);
+        fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
+        fluid_settings_setnum(settings, "synth.gain", kSynthGain);
+        // Only the presets in use: FluidR3 whole is 170 MB.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        // Our own effects follow; FluidSynth's would leave tails we cannot
+        // clear and a floor of noise in the silence.
+        fluid_settings_setint(settings, "synth.reverb.active", 0);
+        fluid_settings_setint(settings, "synth.chorus.active", 0);
+        m_worker = std::make_unique<SoundFontWorker>(m_soundFontPath, settings, [this] {
+            QMetaObject::invokeMethod(this, [this] { adoptWork(); }, Qt::QueuedConnection);
         });
     }
 
@@ -143,19 +152,9 @@ FluidSynthEngine::~FluidSynthEngine()
     m_noticeTimer.stop();
     if (m_output != nullptr)
         m_output->stop();
-    if (m_loader.joinable())
-        m_loader.join();
-    // A load that finished after the event loop stopped was never adopted.
-    std::unique_ptr<Loaded> loaded;
-    {
-        const std::lock_guard<std::mutex> lock(m_loadMutex);
-        loaded = std::move(m_loaded);
-    }
-    if (loaded != nullptr) {
-        if (loaded->synth != nullptr)
-            delete_fluid_synth(loaded->synth);
-        delete_fluid_settings(loaded->settings);
-    }
+    // Abandons a load still running, without waiting for it; a load that
+    // ended but was never adopted is freed with it.
+    m_worker.reset();
     if (m_synth != nullptr)
         delete_fluid_synth(m_synth);
     if (m_settings != nullptr)
@@ -164,37 +163,120 @@ FluidSynthEngine::~FluidSynthEngine()
 
 bool FluidSynthEngine::waitForSoundFont()
 {
-    if (m_loader.joinable())
-        m_loader.join();
-    adoptLoaded();
+    if (m_worker != nullptr) {
+        m_worker->waitIdle();
+        adoptWork();
+    }
     return m_synth != nullptr;
 }
 
-void FluidSynthEngine::adoptLoaded()
+void FluidSynthEngine::adoptWork()
 {
-    std::unique_ptr<Loaded> loaded;
-    {
-        const std::lock_guard<std::mutex> lock(m_loadMutex);
-        loaded = std::move(m_loaded);
-    }
-    if (loaded == nullptr)
+    if (m_worker == nullptr)
         return;
-    if (loaded->synth == nullptr || loaded->fontId == FLUID_FAILED) {
+    if (const std::unique_ptr<SoundFontWorker::Loaded> loaded = m_worker->takeLoaded())
+        adoptLoaded(*loaded);
+    bool changed = false;
+    for (const SoundFontWorker::Pinned& p : m_worker->takePinned()) {
+        Pin& pin = m_pins[static_cast<size_t>(p.pin)];
+        // A pin given to another preset since it was asked for.
+        if (pin.bank != p.bank || pin.program != p.program)
+            continue;
+        // A preset the SoundFont lacks is ready too: selecting it reads
+        // nothing, it only fails.
+        pin.ready = true;
+        changed = true;
+    }
+    if (!changed || m_synth == nullptr)
+        return;
+    for (LiveNote& n : m_live) {
+        if (n.waiting)
+            n.sounding = sound(n.voice, n.note, kLiveVelocity, true, &n.waiting);
+    }
+    if (m_sequenceHeld && prepareSequence()) {
+        m_sequenceHeld = false;
+        m_sequenceStart = m_clock;
+    }
+}
+
+void FluidSynthEngine::adoptLoaded(SoundFontWorker::Loaded& loaded)
+{
+    if (!loaded.ok()) {
         qCWarning(lcSound) << "SoundFont" << m_soundFontPath
                            << "did not load: the synthesizer stays silent";
-        if (loaded->synth != nullptr)
-            delete_fluid_synth(loaded->synth);
-        delete_fluid_settings(loaded->settings);
+        SoundFontWorker::release(loaded);
         return;
     }
-    qCDebug(lcSound) << "SoundFont" << m_soundFontPath << "loaded in" << loaded->milliseconds << "ms";
-    m_settings = loaded->settings;
-    m_synth = loaded->synth;
-    m_fontId = loaded->fontId;
+    qCDebug(lcSound) << "SoundFont" << m_soundFontPath << "loaded in" << loaded.milliseconds << "ms";
+    m_settings = std::exchange(loaded.settings, nullptr);
+    m_synth = std::exchange(loaded.synth, nullptr);
+    m_fontId = loaded.fontId;
     m_synthFrames = 0;
-    // Keys held while the SoundFont loaded sound now.
+    // Keys held while the SoundFont loaded sound once their presets are in;
+    // a sequence that played silently meanwhile asks for its voices.
     for (LiveNote& n : m_live)
-        n.sounding = sound(n.voice, n.note, kLiveVelocity, true);
+        n.sounding = sound(n.voice, n.note, kLiveVelocity, true, &n.waiting);
+    if (m_playing != nullptr)
+        prepareSequence();
+}
+
+bool FluidSynthEngine::presetReady(const Preset& preset) const
+{
+    for (const Pin& pin : m_pins) {
+        if (pin.ready && pin.bank == preset.bank && pin.program == preset.program)
+            return true;
+    }
+    // Selected on one of our channels: its samples are in.
+    return std::any_of(m_channels.begin(), m_channels.end(), [&](const Channel& c) {
+        return c.setup.has_value() && c.setup->bank == preset.bank
+               && c.setup->program == preset.program;
+    });
+}
+
+bool FluidSynthEngine::preparePreset(const Preset& preset)
+{
+    Pin* free = nullptr;
+    for (Pin& pin : m_pins) {
+        if (pin.bank == preset.bank && pin.program == preset.program) {
+            pin.lastUse = ++m_useCounter;
+            if (pin.ready)
+                return true;
+            return presetReady(preset);
+        }
+        // A pin still loading is never taken over.
+        const bool loading = pin.bank >= 0 && !pin.ready;
+        if (!loading && (free == nullptr || pin.lastUse < free->lastUse))
+            free = &pin;
+    }
+    if (presetReady(preset))
+        return true;
+    if (free == nullptr) {
+        qCWarning(lcSound) << "too many presets loading at once; preset" << preset.bank << ":"
+                           << preset.program << "stays silent for now";
+        return false;
+    }
+    *free = {preset.bank, preset.program, false, ++m_useCounter};
+    m_worker->pin(static_cast<int>(free - m_pins.data()), preset.bank, preset.program);
+    return false;
+}
+
+bool FluidSynthEngine::prepareSequence()
+{
+    bool ready = true;
+    for (const SequenceSection* section : {&m_playing->program->intro, &m_playing->program->loop}) {
+        for (const SequenceNote& n : section->notes) {
+            if (n.velocity <= 0)
+                continue;
+            const SynthVoice voice = lineVoice(n);
+            ready &= preparePreset({voice.bank, voice.program});
+        }
+    }
+    return ready;
+}
+
+bool FluidSynthEngine::voiceReady(const SynthVoice& voice) const
+{
+    return m_synth != nullptr && presetReady({voice.bank, voice.program});
 }
 
 SynthSequence FluidSynthEngine::compileSequence(const QString& text)
@@ -223,6 +305,8 @@ void FluidSynthEngine::startOutput()
         m_playing = m_pending.data();
         m_scheduler.emplace(m_playing->program, kSampleRate);
         m_sequenceStart = m_clock;
+        // Before the SoundFont is in, the sequence keeps its time silently.
+        m_sequenceHeld = m_synth != nullptr && !prepareSequence();
     }
     m_running = true;
 }
@@ -246,6 +330,7 @@ void FluidSynthEngine::silenceAll()
 {
     m_playing.reset();
     m_scheduler.reset();
+    m_sequenceHeld = false;
     m_sequenceNotes.clear();
     m_live.clear();
     m_notices.clear();
@@ -290,6 +375,8 @@ void FluidSynthEngine::setSequenceVoice(const SynthSequence& sequence, int slot,
         return;
     }
     sequence.data()->voices[static_cast<size_t>(slot)] = voice;
+    if (sequence.data() == m_playing && m_synth != nullptr)
+        preparePreset({voice.bank, voice.program});
 }
 
 void FluidSynthEngine::startNote(int note, const SynthVoice& voice)
@@ -298,9 +385,9 @@ void FluidSynthEngine::startNote(int note, const SynthVoice& voice)
         qCDebug(lcSound) << "note" << note << "ignored: the output is stopped";
         return;
     }
-    LiveNote n{note, voice, {}};
+    LiveNote n{note, voice, {}, true};
     if (m_synth != nullptr)
-        n.sounding = sound(voice, note, kLiveVelocity, true);
+        n.sounding = sound(voice, note, kLiveVelocity, true, &n.waiting);
     m_live.push_back(std::move(n));
 }
 
@@ -334,8 +421,10 @@ int FluidSynthEngine::soundingVoiceCount() const
 }
 
 FluidSynthEngine::Sounding FluidSynthEngine::sound(const SynthVoice& voice, int note, int velocity,
-                                                   bool live)
+                                                   bool live, bool* waiting)
 {
+    if (waiting != nullptr)
+        *waiting = false;
     ChannelSetup setup{voice.bank, voice.program, voice.drumKit, 0, voice.generators};
     int key = note + voice.transpose;
     if (voice.key >= 0) {
@@ -347,6 +436,13 @@ FluidSynthEngine::Sounding FluidSynthEngine::sound(const SynthVoice& voice, int 
     // not sounded.
     if (m_synth == nullptr || key < kLowestKey || key > kHighestKey || velocity <= 0)
         return {};
+    // Selecting a preset whose samples are not in would read them here, on
+    // the event thread: ask the worker and wait.
+    if (!preparePreset({setup.bank, setup.program})) {
+        if (waiting != nullptr)
+            *waiting = true;
+        return {};
+    }
     const int channel = channelFor(setup, live);
     fluid_synth_noteon(m_synth, channel, key, std::min(velocity, kHighestKey));
     ++m_channels[static_cast<size_t>(channel)].active;
@@ -478,7 +574,7 @@ void FluidSynthEngine::render(float* out, int frames)
     int done = 0;
     while (done < frames) {
         std::int64_t until = end;
-        if (m_scheduler.has_value()) {
+        if (m_scheduler.has_value() && !m_sequenceHeld) {
             while (!m_scheduler->finished() && m_sequenceStart + m_scheduler->nextSample() <= m_clock)
                 applyEvent(m_scheduler->pop());
             if (!m_scheduler->finished())
@@ -517,6 +613,12 @@ void FluidSynthEngine::renderOffline(float* out, int frames)
 {
     if (m_mode != Mode::Offline)
         return;
+    // Offline, time is ours: once the SoundFont is in, render as if every
+    // preset were always in.
+    if (m_synth != nullptr) {
+        m_worker->waitIdle();
+        adoptWork();
+    }
     while (frames > 0) {
         const int n = std::min(frames, m_options.blockFrames);
         if (m_running) {

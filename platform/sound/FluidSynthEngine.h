@@ -2,6 +2,7 @@
 
 #include "platform/sound/SampleOutput.h"
 #include "platform/sound/SequenceScheduler.h"
+#include "platform/sound/SoundFontWorker.h"
 #include "platform/sound/SynthEffects.h"
 #include "platform/sound/SynthEngine.h"
 
@@ -12,9 +13,7 @@
 #include <array>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +22,13 @@ namespace platform {
 // SynthEngine over FluidSynth. In real time it renders into a sample
 // output in the sink's own slices; offline it renders only when asked, for
 // tests and benchmarks, and then a sample counts as heard once rendered.
+//
+// Only the presets in use are in memory. A note on a preset whose samples
+// are not in yet waits for them: a live note sounds as soon as they are, a
+// sequence starts once every voice it plays is in (a voice changed while it
+// plays sounds from its first note after that). Offline rendering first
+// waits for every load asked for, so what it renders is as if every preset
+// were always in.
 class FluidSynthEngine final : public SynthEngine, private SampleSource
 {
     Q_OBJECT
@@ -55,7 +61,8 @@ public:
     void releaseNote(int note) override;
     void releaseAllNotes() override;
 
-    // Waits for the SoundFont load begun at construction; true once loaded.
+    // Waits for the SoundFont load begun at construction and every preset
+    // load asked for since; true once the SoundFont is loaded.
     bool waitForSoundFont();
     bool soundFontLoaded() const { return m_synth != nullptr; }
     QString soundFontPath() const { return m_soundFontPath; }
@@ -76,12 +83,18 @@ public:
     const std::vector<LogEntry>& log() const { return m_log; }
     void clearLog() { m_log.clear(); }
 
+    // Whether a note of `voice` would sound at once, its preset's samples
+    // being in memory.
+    bool voiceReady(const SynthVoice& voice) const;
+
     // The SoundFont the application uses: FluidR3 when installed, else any
     // installed SoundFont; empty when there is none.
     static QString findSoundFont();
+    // `preferred` when it is a readable regular file (or a link to one),
+    // else the first such *.sf2 or *.sf3 of `folders` by name.
+    static QString findSoundFont(const QString& preferred, const QStringList& folders);
 
 private:
-    struct Loaded;
     struct ChannelSetup {
         int bank = 0;
         int program = 0;
@@ -103,6 +116,19 @@ private:
         int note;
         SynthVoice voice;
         Sounding sounding;
+        // Waiting for the SoundFont or the preset's samples.
+        bool waiting = false;
+    };
+    struct Pin {
+        int bank = -1;
+        int program = -1;
+        bool ready = false;
+        std::uint64_t lastUse = 0;
+    };
+    struct Preset {
+        int bank;
+        int program;
+        bool operator==(const Preset&) const = default;
     };
     struct Notice {
         std::int64_t sample;
@@ -116,8 +142,13 @@ private:
     void applyEvent(const SequenceScheduler::Event& e);
     void silenceAll();
     void deliverNotices(std::int64_t heardFrames);
-    void adoptLoaded();
-    Sounding sound(const SynthVoice& voice, int note, int velocity, bool live);
+    void adoptWork();
+    void adoptLoaded(SoundFontWorker::Loaded& loaded);
+    bool presetReady(const Preset& preset) const;
+    bool preparePreset(const Preset& preset);
+    bool prepareSequence();
+    Sounding sound(const SynthVoice& voice, int note, int velocity, bool live,
+                   bool* waiting = nullptr);
     void release(Sounding& s);
     int channelFor(const ChannelSetup& setup, bool live);
     void configure(int channel, const ChannelSetup& setup);
@@ -128,9 +159,8 @@ private:
     const Mode m_mode;
     SynthEngineOptions m_options;
     QString m_soundFontPath;
-    std::thread m_loader;
-    std::mutex m_loadMutex;
-    std::unique_ptr<Loaded> m_loaded;
+    std::unique_ptr<SoundFontWorker> m_worker;
+    std::array<Pin, SoundFontWorker::kPins> m_pins;
     fluid_synth_t* m_synth = nullptr;
     fluid_settings_t* m_settings = nullptr;
     int m_fontId = -1;
@@ -145,6 +175,8 @@ private:
     std::shared_ptr<SynthSequence::Data> m_playing;
     std::optional<SequenceScheduler> m_scheduler;
     std::int64_t m_sequenceStart = 0;
+    // The sequence waits for its voices' samples.
+    bool m_sequenceHeld = false;
     std::unordered_map<int, Sounding> m_sequenceNotes;
     std::vector<LiveNote> m_live;
     std::vector<Channel> m_channels;

@@ -1,4 +1,5 @@
 #include "platform/sound/SampleOutput.h"
+#include "platform/runtime/AudioServer.h"
 #include "platform/sound/SoundLog.h"
 
 #include <QAudioDevice>
@@ -159,7 +160,7 @@ void QtSampleOutput::stop()
 
 bool QtSampleOutput::openSink()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice device = audioServerUsable() ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
     if (device.isNull()) {
         qCInfo(lcSound) << "no sound device: the stream runs silently";
         return false;

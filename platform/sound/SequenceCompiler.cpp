@@ -44,6 +44,33 @@ public:
     CompiledSequence run();
 
 private:
+    // One command as it is read: its letter at `at`, the text after the
+    // letter from `i` up to `end`, inside `depth` brackets.
+    struct Step {
+        QChar letter;
+        qsizetype at = 0;
+        qsizetype i = 0;
+        qsizetype end = 0;
+        int depth = 0;
+    };
+    using Command = bool (Compiler::*)(Step&);
+    static Command commandFor(QChar letter);
+
+    bool directive(Step& step);
+    bool lineModule(Step& step);
+    bool velocity(Step& step);
+    bool voiceSlot(Step& step);
+    bool ignoredNumber(Step& step);
+    bool beatLength(Step& step);
+    bool loopStart(Step& step);
+    bool octave(Step& step);
+    bool defaultLength(Step& step);
+    bool transposition(Step& step);
+    bool note(Step& step);
+    bool rest(Step& step);
+    bool repeat(Step& step);
+    bool unmatchedClose(Step& step);
+
     bool parseRange(qsizetype begin, qsizetype end, int depth);
     bool parseHeader(qsizetype& i, qsizetype end);
     bool parseNumber(qsizetype& i, qsizetype end, int& value, const char* what);
@@ -134,10 +161,10 @@ bool Compiler::addNote(int written, std::int64_t ticks, qsizetype at)
     return true;
 }
 
+// From just after the '#'.
 bool Compiler::parseHeader(qsizetype& i, qsizetype end)
 {
-    const qsizetype start = i;
-    ++i;
+    const qsizetype start = i - 1;
     const qsizetype nameStart = i;
     while (i < end && m_text[i] >= u'A' && m_text[i] <= u'Z')
         ++i;
@@ -176,160 +203,243 @@ bool Compiler::parseHeader(qsizetype& i, qsizetype end)
     return true;
 }
 
-// Brackets are expanded by parsing their text again for every pass, so the
-// octave, length and transposition run on as if the text were written out.
+Compiler::Command Compiler::commandFor(QChar letter)
+{
+    struct Entry {
+        char16_t letter;
+        Command command;
+    };
+    static constexpr Entry kCommands[] = {
+        {u'#', &Compiler::directive},     {u'%', &Compiler::lineModule},  {u'v', &Compiler::velocity},
+        {u'@', &Compiler::voiceSlot},     {u's', &Compiler::ignoredNumber}, {u't', &Compiler::beatLength},
+        {u'$', &Compiler::loopStart},     {u'o', &Compiler::octave},      {u'l', &Compiler::defaultLength},
+        {u'k', &Compiler::transposition}, {u'a', &Compiler::note},        {u'b', &Compiler::note},
+        {u'c', &Compiler::note},          {u'd', &Compiler::note},        {u'e', &Compiler::note},
+        {u'f', &Compiler::note},          {u'g', &Compiler::note},        {u'r', &Compiler::rest},
+        {u'[', &Compiler::repeat},        {u']', &Compiler::unmatchedClose},
+    };
+    for (const Entry& entry : kCommands)
+        if (entry.letter == letter.unicode())
+            return entry.command;
+    return nullptr;
+}
+
 bool Compiler::parseRange(qsizetype begin, qsizetype end, int depth)
 {
-    qsizetype i = begin;
-    while (i < end) {
-        const QChar c = m_text[i];
-        const qsizetype at = i;
+    Step step{QChar(), begin, begin, end, depth};
+    while (step.i < end) {
+        const QChar c = m_text[step.i];
         if (isBlank(c)) {
-            ++i;
+            ++step.i;
             continue;
         }
-        if (c == u'#') {
-            if (m_anyItem || depth > 0)
-                return fail(at, QStringLiteral("a directive must come first"));
-            if (!parseHeader(i, end))
-                return false;
-            m_anyItem = true;
-            continue;
-        }
+        step.letter = c;
+        step.at = step.i++;
+        const Command command = commandFor(c);
+        if (!command)
+            return fail(step.at, QStringLiteral("unexpected '%1'").arg(c));
+        if (!(this->*command)(step))
+            return false;
         m_anyItem = true;
-        ++i;
-        int n = 0;
-        bool present = false;
-        if (c == u'%') {
-            if (i < end && m_text[i] == u't') {
-                ++i;
-                m_out.noteNotices = true;
-                continue;
-            }
-            if (!parseNumber(i, end, n, "'%'"))
-                return false;
-            if (n == static_cast<int>(LineModule::SlotVoices))
-                m_state.module = LineModule::SlotVoices;
-            else if (n == static_cast<int>(LineModule::HarmonicaLine))
-                m_state.module = LineModule::HarmonicaLine;
-            else
-                return fail(at, QStringLiteral("unknown line module %1").arg(n));
-        } else if (c == u'v') {
-            if (!parseNumber(i, end, n, "'v'"))
-                return false;
-            if (n > kFullVelocityText)
-                return fail(at, QStringLiteral("velocity above %1").arg(kFullVelocityText));
-            m_state.velocity = std::min(n, kMaxVelocity);
-        } else if (c == u'@') {
-            if (!parseNumber(i, end, n, "'@'"))
-                return false;
-            if (n >= kVoiceSlots)
-                return fail(at, QStringLiteral("voice slot %1 does not exist").arg(n));
-            m_state.slot = n;
-            while (i < end && m_text[i] == u',') {
-                ++i;
-                int shape = 0;
-                if (!parseNumber(i, end, shape, "','"))
-                    return false;
-            }
-        } else if (c == u's') {
-            if (!parseNumber(i, end, n, "'s'"))
-                return false;
-        } else if (c == u't') {
-            if (!parseNumber(i, end, n, "'t'"))
-                return false;
-            if (n < 1 || n > kMaxBeatUnits)
-                return fail(at, QStringLiteral("beat length must lie between 1 and %1").arg(kMaxBeatUnits));
-            if (m_timed)
-                return fail(at, QStringLiteral("the beat length cannot change after the first note"));
-            m_out.beatUnits = n;
-        } else if (c == u'$') {
-            if (depth > 0)
-                return fail(at, QStringLiteral("'$' inside brackets"));
-            if (m_inLoop)
-                return fail(at, QStringLiteral("a second '$'"));
-            m_out.intro.ticks = m_tick;
-            m_tick = 0;
-            m_inLoop = true;
-            m_out.looping = true;
-        } else if (c == u'o') {
-            if (!parseNumber(i, end, n, "'o'"))
-                return false;
-            if (n > kMaxOctave)
-                return fail(at, QStringLiteral("octave %1 is out of range").arg(n));
-            m_state.octave = n;
-        } else if (c == u'l') {
-            if (!parseNumber(i, end, n, "'l'"))
-                return false;
-            std::int64_t ticks = 0;
-            if (!lengthTicks(n, at, ticks))
-                return false;
-            m_state.length = n;
-        } else if (c == u'k') {
-            if (i >= end || m_text[i] != u't')
-                return fail(at, QStringLiteral("'k' must be followed by 't'"));
-            ++i;
-            int sign = 1;
-            if (i < end && (m_text[i] == u'-' || m_text[i] == u'+')) {
-                sign = m_text[i] == u'-' ? -1 : 1;
-                ++i;
-            }
-            if (!parseNumber(i, end, n, "'kt'"))
-                return false;
-            if (n > kMaxTranspose)
-                return fail(at, QStringLiteral("transposition out of range"));
-            m_state.transpose = sign * n;
-        } else if (c >= u'a' && c <= u'g') {
-            int written = kSemitones * m_state.octave + kNoteOffsets[c.unicode() - u'a'];
-            while (i < end && (m_text[i] == u'+' || m_text[i] == u'-')) {
-                written += m_text[i] == u'+' ? 1 : -1;
-                ++i;
-            }
-            int divisor = m_state.length;
-            if (!optionalNumber(i, end, divisor, present, "a note length"))
-                return false;
-            std::int64_t ticks = 0;
-            if (!lengthTicks(divisor, at, ticks) || !addNote(written, ticks, at))
-                return false;
-        } else if (c == u'r') {
-            int divisor = m_state.length;
-            if (!optionalNumber(i, end, divisor, present, "a rest length"))
-                return false;
-            std::int64_t ticks = 0;
-            if (!lengthTicks(divisor, at, ticks))
-                return false;
-            m_tick += ticks;
-            m_timed = true;
-        } else if (c == u'[') {
-            int level = 1;
-            qsizetype close = i;
-            for (; close < end; ++close) {
-                if (m_text[close] == u'[')
-                    ++level;
-                else if (m_text[close] == u']' && --level == 0)
-                    break;
-            }
-            if (close >= end)
-                return fail(at, QStringLiteral("'[' without ']'"));
-            qsizetype after = close + 1;
-            if (!parseNumber(after, end, n, "']'"))
-                return false;
-            if (n < 1 || n > kMaxRepeat)
-                return fail(close, QStringLiteral("repeat count must lie between 1 and %1").arg(kMaxRepeat));
-            for (int pass = 0; pass < n; ++pass) {
-                if (++m_passes > kMaxRepeatPasses)
-                    return fail(at, QStringLiteral("the repeats nest too deep"));
-                if (!parseRange(i, close, depth + 1))
-                    return false;
-            }
-            i = after;
-        } else if (c == u']') {
-            return fail(at, QStringLiteral("']' without '['"));
-        } else {
-            return fail(at, QStringLiteral("unexpected '%1'").arg(c));
-        }
     }
     return true;
+}
+
+bool Compiler::directive(Step& step)
+{
+    if (m_anyItem || step.depth > 0)
+        return fail(step.at, QStringLiteral("a directive must come first"));
+    return parseHeader(step.i, step.end);
+}
+
+bool Compiler::lineModule(Step& step)
+{
+    if (step.i < step.end && m_text[step.i] == u't') {
+        ++step.i;
+        m_out.noteNotices = true;
+        return true;
+    }
+    int n = 0;
+    if (!parseNumber(step.i, step.end, n, "'%'"))
+        return false;
+    if (n == static_cast<int>(LineModule::SlotVoices))
+        m_state.module = LineModule::SlotVoices;
+    else if (n == static_cast<int>(LineModule::HarmonicaLine))
+        m_state.module = LineModule::HarmonicaLine;
+    else
+        return fail(step.at, QStringLiteral("unknown line module %1").arg(n));
+    return true;
+}
+
+bool Compiler::velocity(Step& step)
+{
+    int n = 0;
+    if (!parseNumber(step.i, step.end, n, "'v'"))
+        return false;
+    if (n > kFullVelocityText)
+        return fail(step.at, QStringLiteral("velocity above %1").arg(kFullVelocityText));
+    m_state.velocity = std::min(n, kMaxVelocity);
+    return true;
+}
+
+// "@slot", then any ",shape" numbers, read and not used: the slot's voice
+// comes from the bank.
+bool Compiler::voiceSlot(Step& step)
+{
+    int n = 0;
+    if (!parseNumber(step.i, step.end, n, "'@'"))
+        return false;
+    if (n >= kVoiceSlots)
+        return fail(step.at, QStringLiteral("voice slot %1 does not exist").arg(n));
+    m_state.slot = n;
+    while (step.i < step.end && m_text[step.i] == u',') {
+        ++step.i;
+        int shape = 0;
+        if (!parseNumber(step.i, step.end, shape, "','"))
+            return false;
+    }
+    return true;
+}
+
+bool Compiler::ignoredNumber(Step& step)
+{
+    int n = 0;
+    return parseNumber(step.i, step.end, n, "'s'");
+}
+
+bool Compiler::beatLength(Step& step)
+{
+    int n = 0;
+    if (!parseNumber(step.i, step.end, n, "'t'"))
+        return false;
+    if (n < 1 || n > kMaxBeatUnits)
+        return fail(step.at, QStringLiteral("beat length must lie between 1 and %1").arg(kMaxBeatUnits));
+    if (m_timed)
+        return fail(step.at, QStringLiteral("the beat length cannot change after the first note"));
+    m_out.beatUnits = n;
+    return true;
+}
+
+bool Compiler::loopStart(Step& step)
+{
+    if (step.depth > 0)
+        return fail(step.at, QStringLiteral("'$' inside brackets"));
+    if (m_inLoop)
+        return fail(step.at, QStringLiteral("a second '$'"));
+    m_out.intro.ticks = m_tick;
+    m_tick = 0;
+    m_inLoop = true;
+    m_out.looping = true;
+    return true;
+}
+
+bool Compiler::octave(Step& step)
+{
+    int n = 0;
+    if (!parseNumber(step.i, step.end, n, "'o'"))
+        return false;
+    if (n > kMaxOctave)
+        return fail(step.at, QStringLiteral("octave %1 is out of range").arg(n));
+    m_state.octave = n;
+    return true;
+}
+
+bool Compiler::defaultLength(Step& step)
+{
+    int n = 0;
+    if (!parseNumber(step.i, step.end, n, "'l'"))
+        return false;
+    std::int64_t ticks = 0;
+    if (!lengthTicks(n, step.at, ticks))
+        return false;
+    m_state.length = n;
+    return true;
+}
+
+// "kt", then an optional sign and the semitones.
+bool Compiler::transposition(Step& step)
+{
+    qsizetype& i = step.i;
+    if (i >= step.end || m_text[i] != u't')
+        return fail(step.at, QStringLiteral("'k' must be followed by 't'"));
+    ++i;
+    int sign = 1;
+    if (i < step.end && (m_text[i] == u'-' || m_text[i] == u'+')) {
+        sign = m_text[i] == u'-' ? -1 : 1;
+        ++i;
+    }
+    int n = 0;
+    if (!parseNumber(i, step.end, n, "'kt'"))
+        return false;
+    if (n > kMaxTranspose)
+        return fail(step.at, QStringLiteral("transposition out of range"));
+    m_state.transpose = sign * n;
+    return true;
+}
+
+bool Compiler::note(Step& step)
+{
+    qsizetype& i = step.i;
+    int written = kSemitones * m_state.octave + kNoteOffsets[step.letter.unicode() - u'a'];
+    while (i < step.end && (m_text[i] == u'+' || m_text[i] == u'-')) {
+        written += m_text[i] == u'+' ? 1 : -1;
+        ++i;
+    }
+    int divisor = m_state.length;
+    bool present = false;
+    if (!optionalNumber(i, step.end, divisor, present, "a note length"))
+        return false;
+    std::int64_t ticks = 0;
+    return lengthTicks(divisor, step.at, ticks) && addNote(written, ticks, step.at);
+}
+
+bool Compiler::rest(Step& step)
+{
+    int divisor = m_state.length;
+    bool present = false;
+    if (!optionalNumber(step.i, step.end, divisor, present, "a rest length"))
+        return false;
+    std::int64_t ticks = 0;
+    if (!lengthTicks(divisor, step.at, ticks))
+        return false;
+    m_tick += ticks;
+    m_timed = true;
+    return true;
+}
+
+// Brackets are expanded by parsing their text again for every pass, so the
+// octave, length and transposition run on as if the text were written out.
+bool Compiler::repeat(Step& step)
+{
+    int level = 1;
+    qsizetype close = step.i;
+    for (; close < step.end; ++close) {
+        if (m_text[close] == u'[')
+            ++level;
+        else if (m_text[close] == u']' && --level == 0)
+            break;
+    }
+    if (close >= step.end)
+        return fail(step.at, QStringLiteral("'[' without ']'"));
+    qsizetype after = close + 1;
+    int n = 0;
+    if (!parseNumber(after, step.end, n, "']'"))
+        return false;
+    if (n < 1 || n > kMaxRepeat)
+        return fail(close, QStringLiteral("repeat count must lie between 1 and %1").arg(kMaxRepeat));
+    for (int pass = 0; pass < n; ++pass) {
+        if (++m_passes > kMaxRepeatPasses)
+            return fail(step.at, QStringLiteral("the repeats nest too deep"));
+        if (!parseRange(step.i, close, step.depth + 1))
+            return false;
+    }
+    step.i = after;
+    return true;
+}
+
+bool Compiler::unmatchedClose(Step& step)
+{
+    return fail(step.at, QStringLiteral("']' without '['"));
 }
 
 void buildTimeline(SequenceSection& s)

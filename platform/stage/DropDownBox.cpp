@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace platform {
 namespace {
@@ -23,6 +25,12 @@ constexpr int kArrowSize = 8;
 constexpr int kArrowInset = 22;
 constexpr int kDefaultRowHeight = 50;
 constexpr int kDefaultVisibleRows = 7;
+
+QPointer<DropDownBox>& openedBox()
+{
+    static QPointer<DropDownBox> box;
+    return box;
+}
 
 // Fusion opens a non-editable box as a menu over the field and ignores the
 // visible-row count; a list below the field keeps it.
@@ -88,6 +96,7 @@ public:
     void showPopup() override
     {
         open = true;
+        openedBox() = m_box;
         // Open rows lie over everything that shares the box's parent.
         m_restingDepth = m_box->zValue();
         m_box->setZValue(kOpenDepth);
@@ -99,14 +108,16 @@ public:
             const QPoint top = mapToGlobal(QPoint(0, 0));
             popup->move(popup->x(), top.y() - popup->height());
         }
+        // The scene closes the list itself at a press or wheel beside it,
+        // without hidePopup.
+        if (popup != this)
+            popup->installEventFilter(this);
     }
 
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        if (open)
-            m_box->setZValue(m_restingDepth);
-        open = false;
+        closed();
     }
 
 private:
@@ -114,7 +125,23 @@ private:
     DropDownBox* m_box;
     qreal m_restingDepth = 0;
 
+    void closed()
+    {
+        if (open)
+            m_box->setZValue(m_restingDepth);
+        open = false;
+        if (openedBox() == m_box)
+            openedBox() = nullptr;
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == view()->window())
+            closed();
+        return QComboBox::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -253,6 +280,29 @@ void DropDownBox::close()
 bool DropDownBox::isOpen() const
 {
     return m_combo->open;
+}
+
+DropDownBox* DropDownBox::openBox()
+{
+    DropDownBox* box = openedBox();
+    return box && box->isOpen() ? box : nullptr;
+}
+
+bool DropDownBox::wheelOverList(QPointF stagePos, const QWheelEvent& wheel)
+{
+    if (!isOpen())
+        return false;
+    QAbstractItemView* list = m_combo->view();
+    QWidget* popup = list->window();
+    const QGraphicsProxyWidget* shown = popup->graphicsProxyWidget();
+    if (!shown || !shown->sceneBoundingRect().contains(stagePos))
+        return false;
+    // The proxy's coordinates are the popup's own.
+    const QPoint at = list->viewport()->mapFrom(popup, shown->mapFromScene(stagePos).toPoint());
+    QWheelEvent forwarded(at, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
+                          wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source());
+    QCoreApplication::sendEvent(list->viewport(), &forwarded);
+    return true;
 }
 
 QComboBox* DropDownBox::comboBox() const

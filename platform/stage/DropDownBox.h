@@ -4,10 +4,12 @@
 #include "platform/stage/TextFormat.h"
 
 #include <QList>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
 class QComboBox;
+class QWheelEvent;
 
 namespace platform {
 
@@ -55,6 +57,11 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // The box whose list is open, or none: one list opens at a time.
+    static DropDownBox* openBox();
+    // Scrolls the open list by a wheel turned at that stage point, when the
+    // point is over the list; false otherwise, and nothing is done.
+    bool wheelOverList(QPointF stagePos, const QWheelEvent& wheel);
 
     QComboBox* comboBox() const;
 

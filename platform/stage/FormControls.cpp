@@ -97,6 +97,7 @@ PushButton::PushButton(QSizeF size, QGraphicsItem* parent) : Control(parent), m_
     m_button->setFixedSize(size.toSize());
     setWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [this] { Q_EMIT clicked(this); });
+    connect(m_button, &QPushButton::pressed, this, [this] { Q_EMIT pressed(this); });
 }
 
 void PushButton::setLabel(const QString& label)

@@ -46,7 +46,8 @@ private:
 };
 
 // A push button with a caption, optionally a toggle. setSelected from code
-// sends no notice; clicked() follows the user's click only.
+// sends no notice; clicked() follows the user's click only, pressed() the
+// press that begins it.
 class PushButton : public Control
 {
     Q_OBJECT
@@ -68,6 +69,7 @@ public:
 
 Q_SIGNALS:
     void clicked(platform::PushButton* button);
+    void pressed(platform::PushButton* button);
 
 private:
     StagePushButton* m_button;

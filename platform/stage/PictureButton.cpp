@@ -213,6 +213,31 @@ void PictureButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     event->accept();
 }
 
+TextField* PictureButton::captionField() const
+{
+    for (QGraphicsItem* child : childItems()) {
+        QGraphicsObject* object = child->toGraphicsObject();
+        auto* field = object ? qobject_cast<TextField*>(object) : nullptr;
+        if (field && field->objectName() == QLatin1String("texte"))
+            return field;
+    }
+    return nullptr;
+}
+
+bool PictureButton::setCaption(const QString& text)
+{
+    TextField* field = captionField();
+    if (field)
+        field->setText(text);
+    return field != nullptr;
+}
+
+QString PictureButton::caption() const
+{
+    const TextField* field = captionField();
+    return field ? field->text() : QString();
+}
+
 Icon::Icon(const QString& picture, QSizeF size, const TextFormat& captionFormat, qreal captionWidth,
            QGraphicsItem* parent)
     : PictureButton(picture, size, parent),

@@ -56,6 +56,11 @@ public:
     QTransform pictureTransform() const { return m_pictureTransform; }
 
     QSizeF pictureSize() const { return m_size; }
+
+    // The caption of a button made with a text field child named "texte";
+    // false, and nothing shown, for a button without one.
+    bool setCaption(const QString& text);
+    QString caption() const;
     bool hasPicture() const;
 
     QRectF boundingRect() const override;
@@ -79,6 +84,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    TextField* captionField() const;
     QSvgRenderer* renderer() const;
     void paintPicture(QPainter* painter, const QRectF& rect) const;
     void paintTinted(QPainter* painter, const QRectF& rect) const;

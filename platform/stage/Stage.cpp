@@ -1,6 +1,7 @@
 #include "platform/stage/Stage.h"
 
 #include "platform/stage/Control.h"
+#include "platform/stage/DropDownBox.h"
 #include "platform/stage/Palette.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/TextFormat.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -172,6 +174,18 @@ void Stage::keyPressEvent(QKeyEvent* event)
         return;
     }
     QGraphicsView::keyPressEvent(event);
+}
+
+void Stage::wheelEvent(QWheelEvent* event)
+{
+    // The scene would close an open list at a wheel whose topmost item is
+    // not the list, even a drawing layer that takes no input.
+    DropDownBox* box = DropDownBox::openBox();
+    if (box && box->wheelOverList(mapToScene(event->position().toPoint()), *event)) {
+        event->accept();
+        return;
+    }
+    QGraphicsView::wheelEvent(event);
 }
 
 void Stage::resizeEvent(QResizeEvent* event)

@@ -31,8 +31,9 @@ class Control;
 //   firstFramePainted: its first frame has been painted.
 // - closeRequested: the user closes the window; while a handler is
 //   attached the window stays open and the handler decides.
-// It also delivers every release to the picture under the pointer, and
-// moves a dragged item within its bounds.
+// It also delivers every release to the picture under the pointer, moves a
+// dragged item within its bounds, and gives the wheel over an open
+// drop-down list to that list.
 //
 // Threading: event thread only; every notice is heard there, directly.
 class Stage : public QGraphicsView
@@ -83,6 +84,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

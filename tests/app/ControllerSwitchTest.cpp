@@ -135,7 +135,8 @@ TEST_F(ControllerTest, WindowCloseStopsTheScreenWritesThenEnds)
     EXPECT_EQ(runtime.exits, 1);
 }
 
-TEST_F(ControllerTest, DeactivationStopsMetronomeAndHarmonicaOnly)
+// The metronome's part is the wiring to penduleStop only.
+TEST_F(ControllerTest, DeactivationWiresMetronomeToPenduleStopAndSilencesHarmonica)
 {
     struct Case
     {

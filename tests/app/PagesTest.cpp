@@ -8,6 +8,9 @@
 #include "platform/stage/View.h"
 
 #include <QGraphicsTextItem>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -16,6 +19,21 @@ namespace {
 PageView* page(platform::View* view)
 {
     return qobject_cast<PageView*>(view);
+}
+
+// The bottom of the wording's last line as Qt laid it out, in stage pixels.
+double lastLineBottom(const QGraphicsTextItem* text)
+{
+    QTextDocument* document = text->document();
+    document->size();  // lays the whole wording out
+    QTextBlock block = document->lastBlock();
+    while (block.isValid() && block.text().trimmed().isEmpty())
+        block = block.previous();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return 1e9;
+    const double bottom = layout->position().y() + layout->lineAt(layout->lineCount() - 1).rect().bottom();
+    return text->mapToScene(QPointF(0, bottom)).y();
 }
 
 } // namespace
@@ -67,6 +85,33 @@ TEST_F(PagesTest, EveryPageHasWording)
     ASSERT_TRUE(page(q->globz));
     EXPECT_FALSE(page(q->globz)->hasLanguages());
     EXPECT_FALSE(page(q->globz)->shownText()->toPlainText().trimmed().isEmpty());
+}
+
+// The tuner's help says what its echo box does here: it is kept, and it
+// changes nothing the tuner hears.
+TEST_F(PagesTest, TunerHelpSaysTheEchoBoxChangesNothingHeard)
+{
+    start();
+    PageView* help = page(q->globzTuner);
+    ASSERT_TRUE(help);
+    const struct
+    {
+        QGraphicsTextItem* text;
+        const char* box;
+        const char* meaning;
+    } cases[] = {
+        {help->en, "Echo suppression", "no effect on what the tuner hears"},
+        {help->fr, "Supprimer l’écho", "aucun effet sur ce que l’accordeur entend"},
+        {help->de, "Echosperre", "keine Wirkung auf das, was der Abstimmer hört"},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = c.text->toPlainText().split(QLatin1Char('\n'));
+        const auto item = std::find_if(lines.begin(), lines.end(), [&c](const QString& line) {
+            return line.contains(QString::fromUtf8(c.box));
+        });
+        ASSERT_NE(item, lines.end()) << c.box;
+        EXPECT_TRUE(item->contains(QString::fromUtf8(c.meaning))) << item->toStdString();
+    }
 }
 
 // The help toggle opens each module's page in the UI language with the
@@ -197,4 +242,55 @@ TEST_F(PagesTest, TermsPageSpringsBackOnRelease)
     moveTo(-5000);
     releaseAt(-5000);
     EXPECT_EQ(terms->y(), left);
+}
+
+
+// Every page, in every language, can be read to its end: dragged up to its
+// bottom bound, the last line of its wording is inside its frame and on the
+// screen. The terms page is checked while moving and after springing back.
+TEST_F(PagesTest, EveryPageReadsToItsEnd)
+{
+    const auto expectEndShown = [](const PageView* shown, const char* when) {
+        const double last = lastLineBottom(shown->shownText());
+        EXPECT_LE(last, shown->y() + shown->pictureHeight()) << when << ": the wording runs past its frame";
+        EXPECT_LE(last, 800) << when << ": the last line is below the screen";
+        EXPECT_GE(last, 0) << when;
+    };
+    struct Case
+    {
+        int screen;
+        platform::View* Quavorel::*page;
+    };
+    const Case cases[] = {
+        {1, &Quavorel::globzTuner}, {2, &Quavorel::globzGene},  {3, &Quavorel::globzMetro},
+        {4, &Quavorel::globzHarmo}, {0, &Quavorel::globzVesquel},
+    };
+    start();
+    for (const char* language : {"en", "fr", "de"}) {
+        q->language = QString::fromLatin1(language);
+        for (const Case& c : cases) {
+            show(c.screen);
+            q->onHelp();
+            PageView* shown = page((*q).*c.page);
+            SCOPED_TRACE(shown->objectName().toStdString() + " " + language);
+            ASSERT_TRUE(shown->isVisible());
+            pressAt(700);
+            moveTo(-20000);
+            releaseAt(-20000);
+            expectEndShown(shown, "dragged to the end");
+            q->onHelp();
+        }
+    }
+
+    q.reset();
+    QFile::remove(userCopy());
+    acceptedUserCopy = false;
+    start();
+    PageView* terms = page(q->globz);
+    ASSERT_TRUE(terms->isVisible());
+    pressAt(700);
+    moveTo(-20000);
+    expectEndShown(terms, "terms while moving");
+    releaseAt(-20000);
+    expectEndShown(terms, "terms sprung back");
 }

@@ -251,9 +251,10 @@ TEST_F(PickListTest, MenuOnTheTermsPageBuildsNothing)
     EXPECT_TRUE(q->globz->isVisible());
 }
 
-// A bar choice captions the button in the UI language, stops the
-// metronome, writes and starts it again; the list stays, titled by the bar.
-TEST_F(PickListTest, BarChoiceRestartsTheMetronomeAndKeepsTheList)
+// A bar choice captions the button in the UI language, calls penduleStop,
+// writes and calls penduleStart; the list stays, titled by the bar. Only
+// the wiring: what the pendulum does is the metronome's to test.
+TEST_F(PickListTest, BarChoiceWiresToPenduleStopAndStartAndKeepsTheList)
 {
     struct Case
     {
@@ -346,7 +347,8 @@ TEST_F(PickListTest, CategoryAndVoiceChoices)
 }
 
 // While a composer or harmonica list is open, both list buttons of its
-// screen open nothing; a choice or the close button lets them answer.
+// screen open nothing; a choice or the close button lets them answer. The
+// harmonica's openers call harmoScaleStop first (its wiring only).
 TEST_F(PickListTest, AnOpenListLocksItsScreensButtons)
 {
     start();

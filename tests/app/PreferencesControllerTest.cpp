@@ -3,12 +3,17 @@
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
 #include "app/PreferencesFile.h"
+#include "tests/app/rules/PreferencesStartCases.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/View.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -199,6 +204,90 @@ TEST_F(PreferencesControllerTest, UserCopyDecidesTheFirstScreen)
             EXPECT_EQ(fileBytes(userCopy()), *c.copy);
         }
     }
+}
+
+// A start runs the reading rules' own table: every user copy found there
+// gives the controller the same first screen, language and versions, and
+// the start changes nothing on disk.
+TEST_F(PreferencesControllerTest, StartsAsTheReadingRulesSay)
+{
+    using namespace start_cases;
+    for (const StartCase& c : kStartCases) {
+        SCOPED_TRACE(c.name);
+        q.reset();
+        QDir(documents.filePath(QStringLiteral("config"))).removeRecursively();
+        QFile::remove(documents.filePath(QStringLiteral("elsewhere.xml")));
+        const std::unique_ptr<FifoFeeder> feeder = makeUserCopy(c, documents.path());
+        const std::string before = entryState(userCopy());
+        startWithUserCopy();
+        EXPECT_EQ(q->currentModule, QString::fromLatin1(c.termsDue ? "helpLicense" : "vesquel"));
+        EXPECT_EQ(q->globz->isVisible(), c.termsDue);
+        EXPECT_EQ(q->language, QStringView(c.language));
+        EXPECT_EQ(q->languageCIndex, languageCIndexFor(c.language));
+        EXPECT_EQ(q->versionXML, 24);
+        EXPECT_EQ(q->versionNum, QStringView(c.versionNum));
+        if (feeder) {
+            EXPECT_FALSE(feeder->readerCame()) << "the FIFO was opened";
+        }
+        EXPECT_EQ(entryState(userCopy()), before);
+    }
+}
+
+// The controller reads the shipped default where the rules say it lies: a
+// shipped copy of another version brings the terms page back and its
+// versions into force.
+TEST_F(PreferencesControllerTest, ReadsTheShippedCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shipped = dir.filePath(QStringLiteral("Quavorel.xml"));
+    writeFile(shipped, fileBytes(QString(kShippedPreferencesPath.toString()))
+                           .replace("<versionXML>24<", "<versionXML>25<")
+                           .replace("<versionNum>1.2.4<", "<versionNum>2.0<"));
+    struct ShippedAt
+    {
+        explicit ShippedAt(const QString& path) { setShippedPreferencesPathOverride(path); }
+        ~ShippedAt() { setShippedPreferencesPathOverride(std::nullopt); }
+    } shippedAt(shipped);
+    start();
+    EXPECT_EQ(q->currentModule, QStringLiteral("helpLicense"));
+    EXPECT_EQ(q->versionXML, 25);
+    EXPECT_EQ(q->versionNum, QStringLiteral("2.0"));
+}
+
+// A FIFO where the copy should be: the start does not wait on it, and the
+// close button ends the system at once without writing through it; the
+// next write after the FIFO is gone keeps nothing beside the new copy.
+TEST_F(PreferencesControllerTest, AFifoAtTheCopysPathIsNeitherReadNorWritten)
+{
+    QDir().mkpath(documents.filePath(QStringLiteral("config")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(userCopy()).constData(), 0600), 0);
+    start_cases::FifoFeeder feeder(userCopy(), start_cases::accepted());
+    startWithUserCopy();
+    EXPECT_FALSE(feeder.readerCame());
+    EXPECT_EQ(q->currentModule, QStringLiteral("helpLicense"));
+    click(q->acceptB->sceneBoundingRect().center());
+    settle();
+    struct stat status{};
+    ASSERT_EQ(::lstat(QFile::encodeName(userCopy()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    click(q->accueilC->b_close->sceneBoundingRect().center());
+    EXPECT_EQ(runtime.exits, 1);
+}
+
+// A hand edit gone wrong starts afresh, and the first write keeps it
+// beside the new copy.
+TEST_F(PreferencesControllerTest, AnUnreadableCopyIsKeptAtTheFirstWrite)
+{
+    const QByteArray handEdit = start_cases::accepted().replace("</language>", "</lang>");
+    writeFile(userCopy(), handEdit);
+    startWithUserCopy();
+    EXPECT_EQ(q->currentModule, QStringLiteral("helpLicense"));
+    EXPECT_EQ(fileBytes(userCopy()), handEdit);
+    click(q->acceptB->sceneBoundingRect().center());
+    settle();
+    EXPECT_EQ(fileBytes(userCopy()), settingsText());
+    EXPECT_EQ(fileBytes(unreadablePreferencesPath(documents.path())), handEdit);
 }
 
 // The tuner's table follows the stored transposition row, naming and form;

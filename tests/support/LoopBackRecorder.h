@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <span>
@@ -45,7 +46,8 @@ public:
     void stop()
     {
         read();
-        m_source->stop();
+        if (m_source)
+            m_source->stop();
     }
 
 protected:
@@ -55,11 +57,15 @@ protected:
 private:
     void read()
     {
+        // Qt deletes the device itself once the source stops, also on its
+        // own when the sound server goes.
+        if (m_device.isNull())
+            return;
         const QByteArray bytes = m_device->readAll();
         const auto* samples = reinterpret_cast<const float*>(bytes.constData());
         received({samples, static_cast<std::size_t>(bytes.size()) / sizeof(float)});
     }
 
     std::unique_ptr<QAudioSource> m_source;
-    QIODevice* m_device = nullptr;
+    QPointer<QIODevice> m_device;
 };

@@ -63,6 +63,7 @@ bool PrivatePulse::start()
 void PrivatePulse::stop()
 {
     if (m_pid > 0) {
+        freeze(false);
         ::kill(static_cast<pid_t>(m_pid), SIGTERM);
         QElapsedTimer waited;
         waited.start();
@@ -76,6 +77,24 @@ void PrivatePulse::stop()
         QDir(m_runtimeDir).removeRecursively();
         m_runtimeDir.clear();
     }
+}
+
+void PrivatePulse::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(static_cast<pid_t>(m_pid), SIGKILL);
+    QElapsedTimer waited;
+    waited.start();
+    while (::kill(static_cast<pid_t>(m_pid), 0) == 0 && waited.elapsed() < 3000)
+        QThread::msleep(10);
+    m_pid = 0;
+}
+
+void PrivatePulse::freeze(bool frozen)
+{
+    if (m_pid > 0)
+        ::kill(static_cast<pid_t>(m_pid), frozen ? SIGSTOP : SIGCONT);
 }
 
 QString PrivatePulse::pactl(const QStringList& args) const

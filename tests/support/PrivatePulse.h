@@ -22,6 +22,12 @@ public:
     // False, with the reason in error(), when no server could be started.
     bool start();
     void stop();
+    // Ends the server at once, as a crash would, while its clients are
+    // connected; stop() still clears up after it.
+    void kill();
+    // Stops the server's process where it stands, or lets it go on: a
+    // stopped server takes connections and never answers.
+    void freeze(bool frozen);
 
     bool running() const { return m_pid > 0; }
     QString error() const { return m_error; }

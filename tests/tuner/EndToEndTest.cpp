@@ -10,21 +10,26 @@ using tunertest::TunerTest;
 namespace {
 
 constexpr int kPlayRate = 44100;
-constexpr int kPlaySeconds = 12;
+constexpr int kPlaySeconds = 4;
 constexpr qint64 kWaitMs = 10000;
+constexpr qint64 kEmptyWithinMs = 3000;
 
 } // namespace
 
 // With a real microphone: a 440 Hz tone played into the private sound
 // server's sink comes back through its loop-back source, and the started
-// tuner names A4 within a few seconds.
-TEST_F(TunerTest, NamesAToneFromTheMicrophone)
+// tuner names A4 within a few seconds. Once the tone stops, the readouts
+// are empty within 3 s at the default analysis size and refresh, though
+// each tick brings only a third of a block. (One test: Qt's audio stays
+// with the first server a process meets.)
+TEST_F(TunerTest, NamesAToneFromTheMicrophoneUntilItStops)
 {
     PrivatePulse pulse;
     ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
     start();
     q->defaultMicrophone = &platform::openDefaultMicrophone;
     enterTuner();
+    ASSERT_EQ(q->resolution, 65536);
 
     QProcess player;
     player.start(QStringLiteral("pacat"),
@@ -48,8 +53,17 @@ TEST_F(TunerTest, NamesAToneFromTheMicrophone)
     EXPECT_EQ(small().freqRe->text(), QStringLiteral("440 Hz"));
     EXPECT_EQ(litKey(), 9);
 
+    // The player ends once the server has played its last sample.
+    ASSERT_TRUE(player.waitForFinished(static_cast<int>(kWaitMs)));
+    QElapsedTimer silent;
+    silent.start();
+    while (silent.elapsed() < 2 * kEmptyWithinMs && !small().temps->text().isEmpty())
+        QTest::qWait(20);
+    EXPECT_EQ(small().temps->text(), QString());
+    EXPECT_EQ(small().mps->text(), QString());
+    EXPECT_EQ(litKey(), -1);
+    EXPECT_LE(silent.elapsed(), kEmptyWithinMs) << "the note stayed after the tone stopped";
+
     q->mouseClick_bstop();
-    player.kill();
-    player.waitForFinished(3000);
     q.reset();
 }

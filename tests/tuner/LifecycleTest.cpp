@@ -3,6 +3,8 @@
 #include "platform/stage/DrawingLayer.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
+#include "platform/stage/Handlers.h"
+#include "platform/stage/PictureButton.h"
 #include "platform/stage/SymbolButton.h"
 
 #include <QAbstractButton>
@@ -54,9 +56,7 @@ TEST_F(TunerTest, StartAndStopOnEitherView)
     EXPECT_TRUE(shows(big().bstop));
 
     // One tick of a tone: readouts, a lit key, both layers drawn.
-    mic->deliver(tunertest::sine(440, 0.3, 30000));
-    q->timerMicHandler();
-    q->timerHandler();
+    hearA4();
     EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
     EXPECT_EQ(litKey(), 9);
     EXPECT_TRUE(q->_buffer.empty());
@@ -98,9 +98,7 @@ TEST_F(TunerTest, LeavingKeepsTheReadoutsAndBackEnds)
     start();
     enterTuner();
     q->mouseClick_bstart();
-    mic->deliver(tunertest::sine(440, 0.3, 30000));
-    q->timerMicHandler();
-    q->timerHandler();
+    hearA4();
     q->mouseClick_fullscreen();
     small().instrument->open();
     mic->deliver(tunertest::sine(440, 0.3, 100));
@@ -162,26 +160,43 @@ TEST_F(TunerTest, WithoutMicrophone)
     EXPECT_FALSE(shows(q->tunerSmall));
 }
 
-// The analysis tick reads at most one block, oldest first, and drops the
-// rest; a short tick overwrites only the start of the block.
-TEST_F(TunerTest, AnalysisTickTakesOneBlock)
+// The analysis tick reads the newest block and drops what came before it;
+// a short tick shifts the block, so a tone that stops is gone from it after
+// one block of silence; Start begins with a silent block.
+TEST_F(TunerTest, AnalysisTickTakesTheNewestBlock)
 {
     start({{QStringLiteral("accuracyFFT"), QStringLiteral("12")}});
     enterTuner();
     q->mouseClick_bstart();
-    // 4096 samples of A4, then a different tone that must never be heard.
-    mic->deliver(tunertest::sine(880, 0.3, 4096));
+    // A tone that must never be heard, then 4096 samples of A5.
     mic->deliver(tunertest::sine(1500, 0.3, 8000));
+    mic->deliver(tunertest::sine(880, 0.3, 4096));
     q->timerHandler();
     EXPECT_TRUE(q->_buffer.empty());
     EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
     EXPECT_EQ(small().octaveText->text(), QStringLiteral("5"));
-    // 100 samples of silence leave 3996 of the tone in the block.
-    mic->deliver(std::vector<float>(100, 0.0f));
+    // 1000 samples of silence leave 3096 of the tone in the block.
+    mic->deliver(std::vector<float>(1000, 0.0f));
     q->timerHandler();
     EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
+    // Stop and Start: the tone left in the block is not heard again.
+    q->mouseClick_bstop();
+    q->mouseClick_bstart();
+    mic->deliver(std::vector<float>(1000, 0.0f));
+    q->timerHandler();
+    EXPECT_EQ(small().temps->text(), QString()) << "a Start clears the block";
+    mic->deliver(tunertest::sine(880, 0.3, 4096));
+    q->timerHandler();
+    EXPECT_EQ(small().temps->text(), QStringLiteral("A"));
+    for (int tick = 0; tick < 4; ++tick) {
+        mic->deliver(std::vector<float>(1024, 0.0f));
+        q->timerHandler();
+    }
+    EXPECT_EQ(small().temps->text(), QString()) << "one block of silence in four ticks";
     // Samples that are not finite count as 0: a whole block of them is
     // silence, and nothing is named.
+    mic->deliver(tunertest::sine(880, 0.3, 4096));
+    q->timerHandler();
     mic->deliver(std::vector<float>(4096, std::numeric_limits<float>::quiet_NaN()));
     q->timerHandler();
     EXPECT_EQ(small().temps->text(), QString());
@@ -219,6 +234,24 @@ TEST_F(TunerTest, FullScreenOpensAndClosesOnThePress)
     EXPECT_TRUE(shows(q->harmoSmall));
 }
 
+// Entering the full screen while the tuner runs takes the level bar and the
+// spectrum off at once, not at the next tick; the readouts stay.
+TEST_F(TunerTest, FullScreenClearsTheBarAndSpectrumAtOnce)
+{
+    start();
+    enterTuner();
+    q->mouseClick_bstart();
+    hearA4();
+    ASSERT_FALSE(q->myBar2->isEmpty());
+    ASSERT_FALSE(q->myBar3->isEmpty());
+    click(centreOf(small().fullscreen));
+    EXPECT_TRUE(q->tunerFullScreen);
+    EXPECT_TRUE(q->myBar2->isEmpty());
+    EXPECT_TRUE(q->myBar3->isEmpty());
+    EXPECT_EQ(big().temps->text(), QStringLiteral("A"));
+    EXPECT_TRUE(q->timer.running());
+}
+
 // The help button leaves the tuner for its help page and comes back to a
 // stopped tuner.
 TEST_F(TunerTest, HelpPageTogglesFromTheTuner)
@@ -237,4 +270,69 @@ TEST_F(TunerTest, HelpPageTogglesFromTheTuner)
     EXPECT_TRUE(shows(q->tunerSmall));
     EXPECT_TRUE(shows(small().bstart));
     EXPECT_FALSE(q->timer.running());
+}
+
+// Escape first closes an open drop-down or pick list, and nothing else;
+// with no list open it is BACK again and ends the system from the tuner.
+TEST_F(TunerTest, EscapeClosesAnOpenListFirst)
+{
+    start();
+    enterTuner();
+    const auto listShown = [this](PickListId list) {
+        const platform::View* container = q->listContainer(list);
+        return container && container->isVisible();
+    };
+    const auto escape = [this] {
+        QTest::keyClick(&stage, Qt::Key_Escape);
+        settle();
+    };
+
+    for (platform::DropDownBox* box : {small().instrument, small().inter}) {
+        box->open();
+        settle();
+        ASSERT_TRUE(box->isOpen());
+        EXPECT_EQ(platform::DropDownBox::openBox(), box);
+        escape();
+        EXPECT_FALSE(box->isOpen());
+        EXPECT_EQ(platform::DropDownBox::openBox(), nullptr);
+        EXPECT_EQ(runtime.exits, 0);
+        EXPECT_EQ(q->currentModule, QStringLiteral("tuner"));
+    }
+
+    QTest::keyClick(&stage, Qt::Key_Menu);
+    settle();
+    ASSERT_TRUE(listShown(PickListId::Module));
+    escape();
+    EXPECT_FALSE(listShown(PickListId::Module));
+    EXPECT_EQ(runtime.exits, 0);
+    EXPECT_TRUE(shows(q->tunerSmall));
+    EXPECT_TRUE(steps.filter(QStringLiteral("stop_tuner")).isEmpty());
+
+    escape();
+    EXPECT_TRUE(steps.contains(QStringLiteral("stop_tuner")));
+    EXPECT_EQ(runtime.exits, 1);
+}
+
+// A pick list with a close button: Escape closes it as the button would,
+// so that the button it locked opens the list again.
+TEST_F(TunerTest, EscapeClosesAPickListAsItsCloseButtonWould)
+{
+    start();
+    platform::PictureButton opener(QStringLiteral("none"), QSizeF(200, 50));
+    platform::attach(&opener, &platform::PictureButton::released, q.get(), &Quavorel::b_intrumentCategoryC_UP);
+    q->b_intrumentCategoryC = &opener;
+    const auto openCategories = [&opener] {
+        Q_EMIT opener.released(&opener);
+        settle();
+    };
+    openCategories();
+    const platform::View* container = q->listContainer(PickListId::Category);
+    ASSERT_TRUE(container && container->isVisible());
+    QTest::keyClick(&stage, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(container->isVisible());
+    EXPECT_EQ(runtime.exits, 0);
+    openCategories();
+    EXPECT_TRUE(container->isVisible()) << "the button stayed locked";
+    q.reset();
 }

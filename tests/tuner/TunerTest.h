@@ -88,6 +88,14 @@ protected:
         steps.clear();
     }
 
+    // One level tick and one analysis tick of an A4 the microphone heard.
+    void hearA4()
+    {
+        mic->deliver(sine(440, 0.3, 30000));
+        q->timerMicHandler();
+        q->timerHandler();
+    }
+
     tuner::TunerSmall& small() const { return *q->tunerSmall; }
     tuner::TunerBig& big() const { return *q->tunerBig; }
 

@@ -1,4 +1,5 @@
 #include "app/PreferencesFile.h"
+#include "tests/app/rules/PreferencesStartCases.h"
 #include "tests/app/rules/TestSettings.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -70,11 +72,7 @@ TEST(PreferencesText, BooleansAreOnlyTrueAndFalse)
         EXPECT_EQ(booleanFromText(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
 }
 
-QByteArray prefsFile(const QByteArray& children)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><prefs>" + children
-           + "</prefs></root>\n";
-}
+using namespace start_cases;
 
 TEST(PreferencesText, ElementsAreStoredByTypeAndOthersSkipped)
 {
@@ -115,89 +113,6 @@ TEST(PreferencesText, LanguageRowOfTheHomeScreen)
     EXPECT_EQ(languageCIndexFor(u"DE"), 0);
 }
 
-// What a start makes of the user copy found in the documents folder.
-struct StartCase
-{
-    const char* name;
-    std::optional<QByteArray> userCopy;  // none: no file
-    bool termsDue;
-    bool fromUserCopy;
-    const char16_t* language;
-    const char16_t* versionNum;
-};
-
-QByteArray accepted(const QByteArray& extra = {}, const QByteArray& versions =
-                        "<versionXML>24</versionXML><versionNum>9.9</versionNum>")
-{
-    return prefsFile("<firstStart>no</firstStart><language>de</language>" + versions + extra);
-}
-
-QByteArray billionLaughs()
-{
-    QByteArray dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE root [<!ENTITY a0 \"ha\">";
-    for (int i = 1; i < 10; ++i)
-        dtd += "<!ENTITY a" + QByteArray::number(i) + " \"" + QByteArray("&a")
-               + QByteArray::number(i - 1) + ";" + "&a" + QByteArray::number(i - 1) + ";"
-               + "&a" + QByteArray::number(i - 1) + ";" + "&a" + QByteArray::number(i - 1)
-               + ";\">";
-    return dtd + "]>\n<root><prefs><firstStart>no</firstStart><versionXML>24</versionXML>"
-                 "<versionNum>&a9;</versionNum><language>de</language></prefs></root>\n";
-}
-
-QByteArray oversize()
-{
-    QByteArray file = accepted();
-    file.insert(file.indexOf("<root>"),
-                "<!--" + QByteArray(static_cast<qsizetype>(kMaxPreferencesBytes), 'x') + "-->");
-    return file;
-}
-
-const StartCase kStartCases[] = {
-    {"no user copy", std::nullopt, true, false, u"en", u"1.2.4"},
-    {"empty", QByteArray(), true, false, u"en", u"1.2.4"},
-    {"cut off mid-element",
-     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><prefs><firstStart>no</firstStart>"
-     "<language>de</language><versionXML>24</versionXML><versionNum>9.",
-     true, false, u"en", u"1.2.4"},
-    {"cut off before the root closes", accepted().chopped(8), true, false, u"en", u"1.2.4"},
-    {"garbage after the root", accepted() + "<root/>", true, false, u"en", u"1.2.4"},
-    {"not UTF-8", accepted("<timbre>wood\xff</timbre>"), true, false, u"en", u"1.2.4"},
-    {"over the size cap", oversize(), true, false, u"en", u"1.2.4"},
-    {"entity bomb", billionLaughs(), true, false, u"en", u"1.2.4"},
-    {"no prefs", "<?xml version=\"1.0\"?><root><language>de</language></root>", true, true,
-     u"en", u"1.2.4"},
-    {"prefs deeper down", "<root><x><prefs><language>de</language></prefs></x></root>", true,
-     true, u"en", u"1.2.4"},
-    {"other versionXML", accepted({}, "<versionXML>23</versionXML><versionNum>9.9</versionNum>"),
-     true, true, u"de", u"1.2.4"},
-    {"versionXML of the same value, other text",
-     accepted({}, "<versionXML>24.0</versionXML><versionNum>9.9</versionNum>"), true, true, u"de",
-     u"1.2.4"},
-    {"no versionNum", accepted({}, "<versionXML>24</versionXML>"), true, true, u"de", u"1.2.4"},
-    {"no versionXML", accepted({}, "<versionNum>9.9</versionNum>"), true, true, u"de", u"1.2.4"},
-    {"terms not accepted",
-     prefsFile("<firstStart>yes</firstStart><language>de</language><versionXML>24</versionXML>"
-               "<versionNum>9.9</versionNum>"),
-     true, true, u"de", u"1.2.4"},
-    {"current", accepted(), false, true, u"de", u"9.9"},
-    {"current, padded versionXML",
-     accepted({}, "<versionXML> 24\n</versionXML><versionNum>9.9</versionNum>"), false, true,
-     u"de", u"9.9"},
-    {"current, unknown element", accepted("<oldSetting>1</oldSetting>"), false, true, u"de",
-     u"9.9"},
-    {"current, indented", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <prefs>\n"
-                          "    <firstStart>no</firstStart>\n    <language>de</language>\n"
-                          "    <versionXML>24</versionXML>\n    <versionNum>9.9</versionNum>\n"
-                          "  </prefs>\n</root>\n",
-     false, true, u"de", u"9.9"},
-    {"current, with a byte-order mark", "\xEF\xBB\xBF" + accepted(), false, true, u"de", u"9.9"},
-};
-
-void PrintTo(const StartCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class FirstStart : public ::testing::TestWithParam<StartCase>
 {};
 
@@ -206,33 +121,42 @@ TEST_P(FirstStart, DecidesTheTermsPageAndTheVersions)
     const StartCase& c = GetParam();
     QTemporaryDir docs;
     ASSERT_TRUE(docs.isValid());
-    if (c.userCopy) {
-        ASSERT_TRUE(QDir(docs.path()).mkpath(QStringLiteral("config")));
-        QFile file(userPreferencesPath(docs.path()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*c.userCopy);
-    }
+    const std::unique_ptr<FifoFeeder> feeder = makeUserCopy(c, docs.path());
+    const QString path = userPreferencesPath(docs.path());
+    const std::string before = entryState(path);
     TestSettings s;
-    const PrefReadResult result =
-        readPreferences(docs.path(), s.bindings(), sourcePath("config/Quavorel.xml"));
+    const PrefReadResult result = readPreferences({.documentsFolder = docs.path()}, s.bindings());
     EXPECT_EQ(result.termsDue, c.termsDue);
     EXPECT_EQ(result.fromUserCopy, c.fromUserCopy);
+    EXPECT_TRUE(result.fromShippedFile);
     EXPECT_EQ(s.firstStart, c.termsDue ? u"yes" : u"no");
     EXPECT_EQ(s.language, QStringView(c.language));
     EXPECT_EQ(s.versionXML, 24);
     EXPECT_EQ(s.versionNum, QStringView(c.versionNum));
+    if (feeder) {
+        EXPECT_FALSE(feeder->readerCame()) << "the FIFO was opened";
+    }
     // Reading never writes.
-    EXPECT_EQ(QFile::exists(userPreferencesPath(docs.path())), c.userCopy.has_value());
+    EXPECT_EQ(entryState(path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(UserCopies, FirstStart, ::testing::ValuesIn(kStartCases),
                          [](const ::testing::TestParamInfo<StartCase>& row) {
-                             std::string name;
-                             for (const char ch : std::string(row.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch)))
-                                     name += ch;
-                             return name;
+                             return testName(row.param);
                          });
+
+// Sixty thousand levels in 421 KB, under the size cap: Qt's element-text
+// reader would recurse once per level and overflow the stack.
+TEST(PreferencesRead, AVeryDeepDocumentIsRefusedWithoutRecursing)
+{
+    constexpr int kLevels = 60000;
+    const QByteArray deep = prefsFile("<firstStart>no</firstStart><versionXML>24</versionXML>"
+                                      "<versionNum>9.9</versionNum><timbre>"
+                                      + QByteArray("<a>").repeated(kLevels) + "x"
+                                      + QByteArray("</a>").repeated(kLevels) + "</timbre>");
+    ASSERT_LT(deep.size(), kMaxPreferencesBytes);
+    EXPECT_FALSE(parsePreferences(deep));
+}
 
 TEST(PreferencesRead, ExternalEntitiesAreNeverResolved)
 {
@@ -258,16 +182,50 @@ TEST(PreferencesRead, AnUnreadableShippedCopyStillHonoursTheUsersSettings)
     QTemporaryDir docs;
     ASSERT_TRUE(docs.isValid());
     ASSERT_TRUE(QDir(docs.path()).mkpath(QStringLiteral("config")));
-    QFile file(userPreferencesPath(docs.path()));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(accepted());
-    file.close();
+    writeBytes(userPreferencesPath(docs.path()), accepted());
     TestSettings s;
-    const PrefReadResult result =
-        readPreferences(docs.path(), s.bindings(), docs.filePath(QStringLiteral("missing.xml")));
+    const PrefReadResult result = readPreferences(
+        {.documentsFolder = docs.path(), .shippedPath = docs.filePath(QStringLiteral("missing.xml"))},
+        s.bindings());
+    EXPECT_FALSE(result.fromShippedFile);
     EXPECT_FALSE(result.termsDue);
     EXPECT_EQ(s.language, u"de");
     EXPECT_EQ(s.versionNum, u"9.9");
+}
+
+// The shipped default as a start reads it, from the copy compiled in: its
+// bytes are the source's, and what was read is those bytes parsed, not the
+// built-in values standing in.
+TEST(PreferencesRead, TheShippedCopyIsReadFromTheCompiledInResource)
+{
+    QFile resource(kShippedPreferencesPath.toString());
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    const QByteArray bytes = resource.readAll();
+    QFile source(sourcePath("config/Quavorel.xml"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, source.readAll());
+
+    const PrefSources sources;
+    EXPECT_EQ(sources.shippedPath, kShippedPreferencesPath);
+    const std::optional<PrefDocument> loaded = readPreferencesCopy(PrefCopy::Shipped, sources);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->elements, parsePreferences(bytes)->elements);
+    TestSettings s;
+    EXPECT_TRUE(readPreferences(sources, s.bindings()).fromShippedFile);
+
+    // A shipped copy of another version puts its versions in force.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = dir.filePath(QStringLiteral("Quavorel.xml"));
+    writeBytes(other, QByteArray(bytes).replace("<versionXML>24<", "<versionXML>25<")
+                          .replace("<versionNum>1.2.4<", "<versionNum>2.0<"));
+    setShippedPreferencesPathOverride(other);
+    TestSettings t;
+    const PrefReadResult result = readPreferences(PrefSources{}, t.bindings());
+    setShippedPreferencesPathOverride(std::nullopt);
+    EXPECT_TRUE(result.fromShippedFile);
+    EXPECT_EQ(t.versionXML, 25);
+    EXPECT_EQ(t.versionNum, u"2.0");
 }
 
 TEST(PreferencesRead, TheShippedCopyHoldsTheBuiltInDefaults)

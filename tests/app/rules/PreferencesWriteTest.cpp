@@ -1,4 +1,5 @@
 #include "app/PreferencesFile.h"
+#include "tests/app/rules/PreferencesStartCases.h"
 #include "tests/app/rules/TestSettings.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -288,5 +291,192 @@ INSTANTIATE_TEST_SUITE_P(Faults, InterruptedWrite, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& row) {
                              return std::string(row.param.name);
                          });
+
+// What stands at the user copy's path, and what a link there points to.
+enum class Blocker { Fifo, LinkToFifo, LinkToDevice, LinkToFolder, DanglingLink };
+
+struct BlockerCase
+{
+    const char* name;
+    Blocker blocker;
+};
+
+void PrintTo(const BlockerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NotARegularFile : public ::testing::TestWithParam<BlockerCase>
+{};
+
+// Nothing is written through such a path: neither the entry nor what it
+// points to changes, and nothing is left beside them.
+TEST_P(NotARegularFile, IsNeverWrittenThrough)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString docs = tmp.filePath(QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/config")));
+    const QString path = userPreferencesPath(docs);
+    const QString target = tmp.filePath(QStringLiteral("target"));
+    const QByteArray targetName = QFile::encodeName(target);
+    switch (GetParam().blocker) {
+    case Blocker::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        break;
+    case Blocker::LinkToFifo:
+        ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(target, path));
+        break;
+    case Blocker::LinkToDevice:
+        // A device of our own, the same as /dev/null, so a write through it
+        // could do no harm to the system's.
+        if (::mknod(targetName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            GTEST_SKIP() << "no device nodes can be made here";
+        ASSERT_TRUE(QFile::link(target, path));
+        break;
+    case Blocker::LinkToFolder:
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_TRUE(QFile::link(target, path));
+        break;
+    case Blocker::DanglingLink:
+        ASSERT_TRUE(QFile::link(target, path));
+        break;
+    }
+    const std::string entryBefore = start_cases::entryState(path);
+    const std::string targetBefore = start_cases::entryState(target);
+
+    EXPECT_EQ(preferencesPathKind(path), PrefPathKind::Other);
+    EXPECT_EQ(writePreferencesFile(docs, preferencesText(TestSettings().bindings())),
+              PrefWriteOutcome::NotStarted);
+    EXPECT_EQ(start_cases::entryState(path), entryBefore);
+    EXPECT_EQ(start_cases::entryState(target), targetBefore);
+    // Nothing beside them: the entry alone in the folder, and the target, if
+    // any, alone beside the documents.
+    const auto everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden;
+    EXPECT_EQ(QDir(docs + QStringLiteral("/config")).entryList(everything),
+              QStringList{QStringLiteral("Quavorel.xml")});
+    const bool hasTarget = GetParam().blocker != Blocker::Fifo && GetParam().blocker != Blocker::DanglingLink;
+    EXPECT_EQ(QDir(tmp.path()).entryList(everything).size(), hasTarget ? 2 : 1);
+}
+
+const BlockerCase kBlockers[] = {
+    {"Fifo", Blocker::Fifo},
+    {"LinkToFifo", Blocker::LinkToFifo},
+    {"LinkToDevice", Blocker::LinkToDevice},
+    {"LinkToFolder", Blocker::LinkToFolder},
+    {"DanglingLink", Blocker::DanglingLink},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, NotARegularFile, ::testing::ValuesIn(kBlockers),
+                         [](const ::testing::TestParamInfo<BlockerCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// As editors do: the link stays, and the file it points to is replaced.
+TEST(PreferencesWrite, ALinkToARegularFileIsFollowed)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString docs = tmp.filePath(QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/config")));
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("dotfiles"))));
+    const QString target = tmp.filePath(QStringLiteral("dotfiles/prefs.xml"));
+    start_cases::writeBytes(target, start_cases::accepted());
+    ASSERT_TRUE(QFile::link(target, userPreferencesPath(docs)));
+
+    TestSettings s;
+    s.timbre = QStringLiteral("wood");
+    const QByteArray text = preferencesText(s.bindings());
+    EXPECT_EQ(writePreferencesFile(docs, text), PrefWriteOutcome::Written);
+    EXPECT_EQ(QFileInfo(userPreferencesPath(docs)).symLinkTarget(), target);
+    EXPECT_EQ(fileBytes(target), text);
+    EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("prefs.xml")});
+}
+
+// A copy that does not parse is kept beside it once, at the first write
+// that replaces it; a later unreadable copy is kept in its turn, a copy
+// that parses or holds nothing is not.
+TEST(PreferencesWrite, AnUnreadableCopyIsKeptOnceBesideIt)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString docs = tmp.path();
+    ASSERT_TRUE(QDir(docs).mkpath(QStringLiteral("config")));
+    const QString path = userPreferencesPath(docs);
+    const QString kept = unreadablePreferencesPath(docs);
+    EXPECT_TRUE(kept.endsWith(u"/config/Quavorel.xml.unreadable"));
+    TestSettings s;
+    const QByteArray first = preferencesText(s.bindings());
+    s.beatNb = 72;
+    const QByteArray second = preferencesText(s.bindings());
+
+    const QByteArray handEdit = start_cases::accepted().replace("</language>", "</langauge>");
+    start_cases::writeBytes(path, handEdit);
+    EXPECT_EQ(writePreferencesFile(docs, first), PrefWriteOutcome::Written);
+    EXPECT_EQ(fileBytes(path), first);
+    EXPECT_EQ(fileBytes(kept), handEdit);
+    EXPECT_EQ(writePreferencesFile(docs, second), PrefWriteOutcome::Written);
+    EXPECT_EQ(fileBytes(path), second);
+    EXPECT_EQ(fileBytes(kept), handEdit);
+
+    const QByteArray laterEdit = start_cases::accepted().chopped(3);
+    start_cases::writeBytes(path, laterEdit);
+    EXPECT_EQ(writePreferencesFile(docs, first), PrefWriteOutcome::Written);
+    EXPECT_EQ(fileBytes(kept), laterEdit);
+
+    for (const QByteArray& notKept : {QByteArray(), start_cases::prefsFile("<language>fr</language>")}) {
+        ASSERT_TRUE(QFile::remove(kept));
+        start_cases::writeBytes(path, notKept);
+        EXPECT_EQ(writePreferencesFile(docs, second), PrefWriteOutcome::Written);
+        EXPECT_EQ(fileBytes(path), second);
+        EXPECT_FALSE(QFile::exists(kept));
+        start_cases::writeBytes(kept, "kept before");
+    }
+}
+
+// QSaveFile names its temporary file "<name>.XXXXXX", six letters of both
+// cases, and renames it over the copy last: a kill in between leaves it.
+TEST(PreferencesWrite, TemporaryFilesOfACutOffWriteAreRemovedAtTheNextWrite)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString docs = tmp.path();
+    const QDir config(docs + QStringLiteral("/config"));
+    ASSERT_TRUE(config.mkpath(QStringLiteral(".")));
+    const QByteArray text = preferencesText(TestSettings().bindings());
+    struct Entry
+    {
+        const char* name;
+        QByteArray bytes;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {"Quavorel.xml.qWeRtY", text, true},
+        {"Quavorel.xml.AbCdEf", text.left(40), true},
+        {"Quavorel.xml.ZzzzzY", QByteArray(), true},
+        {"Quavorel.xml.backup", text, false},          // a word of the user's
+        {"Quavorel.xml.BACKUP", text, false},
+        {"Quavorel.xml.AbCd12", text, false},          // not Qt's letters
+        {"Quavorel.xml.AbCdEfG", text, false},         // seven
+        {"Quavorel.xml.MyNote", "my own notes", false},  // not written here
+        {"Quavorel.xml.unreadable", text, false},
+        {"Other.xml.qWeRtY", text, false},
+    };
+    for (const Entry& e : entries)
+        start_cases::writeBytes(config.filePath(QString::fromLatin1(e.name)), e.bytes);
+    // A link of that shape is no file of ours, whatever it points to.
+    const QString linked = tmp.filePath(QStringLiteral("linked.xml"));
+    start_cases::writeBytes(linked, text);
+    ASSERT_TRUE(QFile::link(linked, config.filePath(QStringLiteral("Quavorel.xml.LnKeDd"))));
+
+    EXPECT_EQ(writePreferencesFile(docs, text), PrefWriteOutcome::Written);
+    for (const Entry& e : entries)
+        EXPECT_EQ(config.exists(QString::fromLatin1(e.name)), !e.removed) << e.name;
+    EXPECT_TRUE(QFileInfo(config.filePath(QStringLiteral("Quavorel.xml.LnKeDd"))).isSymLink());
+    EXPECT_EQ(fileBytes(linked), text);
+    EXPECT_EQ(fileBytes(userPreferencesPath(docs)), text);
+}
 
 } // namespace

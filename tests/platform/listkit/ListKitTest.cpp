@@ -1,4 +1,5 @@
 #include "platform/listkit/ListKit.h"
+#include "platform/stage/Palette.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -130,14 +132,19 @@ protected:
         release(at);
     }
 
-    QColor pixel(QPointF scenePos)
+    QImage render()
     {
         QImage image(480, 800, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
         scene.render(&painter, QRectF(0, 0, 480, 800), QRectF(0, 0, 480, 800));
         painter.end();
-        return image.pixelColor(static_cast<int>(scenePos.x()), static_cast<int>(scenePos.y()));
+        return image;
+    }
+
+    QColor pixel(QPointF scenePos)
+    {
+        return render().pixelColor(static_cast<int>(scenePos.x()), static_cast<int>(scenePos.y()));
     }
 
     static void deleteReplacedScreens()
@@ -372,9 +379,25 @@ TEST_F(ListKitTest, APressedRowIsHighlightedAndRowsAreRuledApart)
     release(row.center());
     EXPECT_EQ(pixel(blank), idle);
 
-    // A line between rows, darker than the rows it parts.
+    // A line between rows, apart from the rows it parts.
     const QColor rule = pixel(QPointF(row.center().x(), row.bottom() - 1));
-    EXPECT_LT(rule.lightness(), idle.lightness());
+    EXPECT_NE(rule, idle);
+}
+
+// A list screen wears the dark screens' colours: the stage's colour behind
+// the rows, a button face for the bar, light text on both.
+TEST_F(ListKitTest, AListScreenWearsTheScreensColours)
+{
+    ListView* list = open(container(0, 0), kNavigation, {200, 330}, {200, 283}, sizedRows(6, 16), std::nullopt);
+    ASSERT_NE(list, nullptr);
+    const QRectF row = list->rowRect(0);
+    EXPECT_EQ(pixel(QPointF(row.left() + 4, row.center().y())), platform::kStageColour);
+    EXPECT_EQ(pixel(QPointF(120, 5)), platform::kFaceColour) << "the bar";
+    const QImage shot = render();
+    int lightest = 0;
+    for (int x = static_cast<int>(row.left()) + 10; x < static_cast<int>(row.right()) - 10; ++x)
+        lightest = std::max(lightest, shot.pixelColor(x, static_cast<int>(row.center().y())).lightness());
+    EXPECT_GT(lightest, platform::kStageColour.lightness() + 150) << "the row's text is light on the dark";
 }
 
 TEST_F(ListKitTest, PlainTextRowsWrapAndKeepTheirTexts)

@@ -1,8 +1,11 @@
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/mic/QtMicrophoneInput.h"
+#include "platform/runtime/AudioServer.h"
 
 #include "tests/platform/mic/SignalTools.h"
+#include "tests/support/Isolated.h"
 #include "tests/support/PrivatePulse.h"
+#include "tests/support/SilentServer.h"
 
 #include <QAudioFormat>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -160,5 +164,68 @@ INSTANTIATE_TEST_SUITE_P(Formats, QtMicrophoneCapture,
                          ::testing::Values(CaptureCase{"chosen", 0, 1, QAudioFormat::Float},
                                            CaptureCase{"stereo16at48k", 48000, 2, QAudioFormat::Int16}),
                          [](const ::testing::TestParamInfo<CaptureCase>& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// The sound server dies while the microphone captures. Qt then deletes
+// the capture's device by itself; stopping, starting again and closing
+// must go on quietly, with nothing captured after the loss.
+TEST(QtMicrophoneServerFaults, StopStartAndCloseAfterTheServerDies)
+{
+    isolated::expectClean(30, [] {
+        PrivatePulse pulse;
+        ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
+        std::unique_ptr<MicrophoneInput> mic = platform::openDefaultMicrophone();
+        ASSERT_NE(mic, nullptr);
+        QObject receiver;
+        std::size_t received = 0;
+        const auto subscribe = [&] {
+            QObject::connect(mic.get(), &MicrophoneInput::samplesArrived, &receiver,
+                             [&](const QList<float>& block) { received += static_cast<std::size_t>(block.size()); });
+        };
+        subscribe();
+        QElapsedTimer waited;
+        waited.start();
+        while (received == 0 && waited.elapsed() < kWaitMs)
+            QTest::qWait(20);
+        ASSERT_GT(received, 0U) << "nothing captured before the loss";
+
+        pulse.kill();
+        // Time for Qt to notice the lost connection and give up the stream.
+        QTest::qWait(500);
+        const std::size_t atLoss = received;
+
+        QObject::disconnect(mic.get(), nullptr, &receiver, nullptr);
+        QTest::qWait(100);
+        EXPECT_FALSE(mic->capturing());
+        subscribe();
+        QTest::qWait(300);
+        EXPECT_TRUE(mic->capturing());
+        EXPECT_EQ(mic->inputLevel(), 0);
+        EXPECT_EQ(received, atLoss);
+        QObject::disconnect(mic.get(), nullptr, &receiver, nullptr);
+        QTest::qWait(100);
+        mic.reset();
+        QTest::qWait(100);
+    });
+}
+
+// A sound server that takes the connection and never answers: the
+// request gives no microphone, within the probe's limit, where Qt alone
+// would wait for good.
+TEST(QtMicrophoneServerFaults, WedgedServerGivesNone)
+{
+    isolated::expectClean(15, [] {
+        SilentServer silent;
+        ASSERT_TRUE(silent.listening());
+        silent.pointHere();
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(platform::openDefaultMicrophone(), nullptr);
+        EXPECT_LT(waited.elapsed(), platform::kAudioServerWaitMs + 1000);
+    });
+}
 
 } // namespace

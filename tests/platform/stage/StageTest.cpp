@@ -6,8 +6,13 @@
 #include "platform/stage/Slider.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/TextFormat.h"
+#include "platform/stage/View.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -48,6 +53,14 @@ protected:
 
     Stage stage;
 };
+
+QList<DropDownBox::Row> numberedRows(int count)
+{
+    QList<DropDownBox::Row> rows;
+    for (int r = 0; r < count; ++r)
+        rows.append({QString::number(r), QString::number(r)});
+    return rows;
+}
 
 // Counts calls, as a handler the stage's notices are attached to.
 class Counter : public QObject
@@ -141,10 +154,7 @@ TEST_F(StageFixture, DropDownKeepsRowHeightAndVisibleRowsWhenOpen)
 {
     auto* box = new DropDownBox(QSizeF(200, 50));
     stage.place(box, 20, 20);
-    QList<DropDownBox::Row> rows;
-    for (int r = 0; r < 10; ++r)
-        rows.append({QString::number(r), QString::number(r)});
-    box->setRows(rows);
+    box->setRows(numberedRows(10));
     box->setRowHeight(50);
     box->setVisibleRows(3);
     box->open();
@@ -154,6 +164,52 @@ TEST_F(StageFixture, DropDownKeepsRowHeightAndVisibleRowsWhenOpen)
     EXPECT_LE(list->height(), 3 * 50 + 10);
     box->close();
     EXPECT_FALSE(box->isOpen());
+}
+
+// The wheel over an open list scrolls it and leaves it open, though a layer
+// that takes no input lies over the box's screen.
+TEST_F(StageFixture, WheelScrollsAnOpenDropDownList)
+{
+    auto* screen = new View(QStringLiteral("screen"));
+    stage.place(screen, 0, 0);
+    auto* layer = new DrawingLayer(QSizeF(Stage::kWidth, Stage::kHeight));
+    stage.place(layer, 0, 0);
+    layer->setZValue(10);
+    auto* box = new DropDownBox(QSizeF(200, 50), screen);
+    box->setPos(20, 20);
+    box->setRows(numberedRows(20));
+    box->setRowHeight(50);
+    box->setVisibleRows(4);
+    box->setSelectedIndex(0);
+    box->open();
+    QTest::qWait(50);
+    ASSERT_TRUE(box->isOpen());
+    QAbstractItemView* list = box->comboBox()->view();
+    QGraphicsProxyWidget* popup = list->window()->graphicsProxyWidget();
+    ASSERT_TRUE(popup) << "the list is drawn on the stage";
+    ASSERT_EQ(list->verticalScrollBar()->value(), 0);
+    const QPointF over = popup->sceneBoundingRect().center();
+    const QPoint pos = at(over);
+    const auto turnWheel = [this](QPoint where) {
+        QWheelEvent wheel(where, viewport()->mapToGlobal(where), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &wheel);
+        QTest::qWait(20);
+    };
+    for (int notch = 0; notch < 3; ++notch)
+        turnWheel(pos);
+    EXPECT_TRUE(box->isOpen());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_GT(list->verticalScrollBar()->value(), 0) << "the list did not scroll";
+    EXPECT_EQ(box->selectedIndex(), 0) << "the wheel chose nothing";
+
+    // Beside the list the wheel closes it, as on the desktop, and the box
+    // knows it is closed.
+    turnWheel(at(QPointF(400, 700)));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(box->isOpen());
+    EXPECT_EQ(DropDownBox::openBox(), nullptr);
+    EXPECT_EQ(box->zValue(), 0);
 }
 
 TEST_F(StageFixture, KeyPressOnForwardingControlIsHandledOnce)

@@ -204,26 +204,54 @@ protected:
     }
 };
 
-TEST_F(AnalysisTick, MoreThanOneBlockWaiting_TheOldestBlockIsAnalysed)
+TEST_F(AnalysisTick, MoreThanOneBlockWaiting_TheNewestBlockIsAnalysed)
 {
-    std::vector<float> waiting = tone;
-    waiting.insert(waiting.end(), 1000, 0.9f);
+    std::vector<float> waiting(1000, 0.9f);
+    waiting.insert(waiting.end(), tone.begin(), tone.end());
     EXPECT_EQ(estimator.analyse(waiting, notes).row, 48);
-    expectSource(0, kN, tone, "oldest block");
+    expectSource(0, kN, tone, "newest block");
 }
 
-TEST_F(AnalysisTick, FewerThanOneBlock_TheRestKeepsTheLastBlockOrZeros)
+TEST_F(AnalysisTick, FewerThanOneBlock_TheOlderSamplesMoveTowardsTheStart)
 {
     estimator.analyse(tone, notes);
     const std::vector<float> fresh(100, 0.25f);
     estimator.analyse(fresh, notes);
-    expectSource(0, 100, fresh, "fresh samples");
-    expectSource(100, kN, tone, "earlier block");
+    for (std::size_t i = 0; i < kN - 100; ++i)
+        ASSERT_EQ(estimator.source()[i], static_cast<double>(tone[i + 100])) << "earlier block, sample " << i;
+    for (std::size_t i = kN - 100; i < kN; ++i)
+        ASSERT_EQ(estimator.source()[i], 0.25) << "fresh samples at the end, sample " << i;
 
     estimator.setResolution(kN);
     estimator.analyse(fresh, notes);
-    expectSource(0, 100, fresh, "fresh samples after a new size");
-    expectSource(100, kN, std::vector<float>(kN, 0.0f), "zeros after a new size");
+    expectSource(0, kN - 100, std::vector<float>(kN, 0.0f), "zeros after a new size");
+    for (std::size_t i = kN - 100; i < kN; ++i)
+        ASSERT_EQ(estimator.source()[i], 0.25) << "fresh samples after a new size, sample " << i;
+}
+
+// A tone that stops: once N samples of silence have come, in ticks of any
+// length, the block is silent and no note is named, at every analysis size.
+// Ticks of 22,050 samples are what the default refresh brings, 220,500 the
+// slowest.
+TEST(AnalysisTickSilence, AToneThenNSamplesOfSilenceNameNothing)
+{
+    const NoteTable notes = equalTemperedNotes(440.0);
+    for (int bits = kMinAnalysisBits; bits <= kMaxAnalysisBits; ++bits) {
+        const std::size_t n = std::size_t{1} << bits;
+        for (const std::size_t tick : {std::size_t{1000}, std::size_t{22050}, std::size_t{220500}}) {
+            const std::string why = "N " + std::to_string(n) + ", ticks of " + std::to_string(tick);
+            FrequencyEstimator estimator(static_cast<int>(n));
+            // A DCT-basis cosine at 440 Hz or so: one bin, named A4 at every size.
+            const auto k = static_cast<std::size_t>(std::lround(2.0 * 440.0 * static_cast<double>(n) / 44100.0));
+            ASSERT_EQ(estimator.analyse(basisCosine(n, k, 0.5), notes).row, 48) << why;
+            const std::vector<float> silence(tick, 0.0f);
+            TickResult result;
+            for (std::size_t heard = 0; heard < n; heard += tick)
+                result = estimator.analyse(silence, notes);
+            EXPECT_EQ(result.row, -1) << why;
+            EXPECT_TRUE(std::isnan(result.maFreq)) << why;
+        }
+    }
 }
 
 TEST_F(AnalysisTick, NoSamples_NothingChanges)

@@ -1,4 +1,9 @@
-#include "TunerTest.h"
+// Pictures of the tuner's screens for a person to look at, written to
+// <build>/screenshots: a tool run by hand, not part of the tests, as it
+// checks nothing but that each picture was written.
+//   build-test/tools/tuner_screenshots
+
+#include "tests/tuner/TunerTest.h"
 
 #include "platform/stage/DropDownBox.h"
 
@@ -17,7 +22,6 @@ QString shotPath(const char* name)
 
 } // namespace
 
-// Pictures of the screen for a person to look at; nothing is asserted.
 TEST_F(TunerTest, Screenshots)
 {
     struct Shot
