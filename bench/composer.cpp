@@ -103,6 +103,8 @@ void ComposerClickToSound(benchmark::State& state)
     const std::int64_t attack = offline.firstFrameAbove(1e-3f);
 
     std::vector<double> latencies;
+    int unstarted = 0;
+    int unheard = 0;
     for (auto _ : state) {
         SynthEngineOptions options;
         options.soundFontPath = kTestSoundFont;
@@ -130,6 +132,7 @@ void ComposerClickToSound(benchmark::State& state)
                 return entry.kind == FluidSynthEngine::LogEntry::Kind::NoteOn;
             });
             if (started == engine.log().end()) {
+                ++unstarted;
                 QTest::mouseRelease(stage.viewport(), Qt::LeftButton, {}, at);
                 continue;
             }
@@ -146,6 +149,8 @@ void ComposerClickToSound(benchmark::State& state)
             QTest::mouseRelease(stage.viewport(), Qt::LeftButton, {}, at);
             if (heard >= 0)
                 latencies.push_back(heard);
+            else
+                ++unheard;
             pumpFor(100);
         }
         q.switch_module(0);
@@ -154,6 +159,9 @@ void ComposerClickToSound(benchmark::State& state)
     state.counters["median_ms"] = latencies.empty() ? -1 : bench::median(latencies);
     state.counters["worst_ms"] = latencies.empty() ? -1 : *std::max_element(latencies.begin(), latencies.end());
     state.counters["presses"] = static_cast<double>(latencies.size());
+    // Presses that started no note, and notes not played within a second.
+    state.counters["unstarted"] = unstarted;
+    state.counters["unheard"] = unheard;
     settleSoundOutputs();
 }
 
