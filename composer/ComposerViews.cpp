@@ -18,13 +18,7 @@
 namespace composer {
 namespace {
 
-const QColor kHeading(0x8A, 0xC4, 0xFF);
-const QColor kWhiteKey(0xF4, 0xF6, 0xF8);
-const QColor kWhiteKeyLit(0x8F, 0xC8, 0xFF);
-const QColor kBlackKey(0x1A, 0x1E, 0x24);
-const QColor kBlackKeyLit = platform::kAccentColour;
-const QColor kKeyEdge(0x55, 0x5F, 0x6B);
-const QColor kLitFace(0x27, 0x4A, 0x6E);
+using platform::kHeadingColour;
 const QColor kRecordRed(0xF0, 0x5A, 0x5A);
 
 constexpr int kCaptionPixels = 18;
@@ -60,7 +54,7 @@ void paintFace(QPainter* painter, const QRectF& area, bool lit)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(lit ? platform::kAccentColour : platform::kEdgeColour, 2));
-    painter->setBrush(lit ? kLitFace : platform::kFaceColour);
+    painter->setBrush(lit ? platform::kLitFaceColour : platform::kFaceColour);
     painter->drawRoundedRect(area.adjusted(1, 1, -1, -1), 10, 10);
 }
 
@@ -109,11 +103,11 @@ bool KeyPicture::sceneEvent(QEvent* event)
 void KeyPicture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const bool lit = frame() == platform::Frame::Selected;
-    QColor fill = m_black ? kBlackKey : kWhiteKey;
+    QColor fill = m_black ? platform::kBlackKeyColour : platform::kWhiteKeyColour;
     if (lit)
-        fill = m_black ? kBlackKeyLit : kWhiteKeyLit;
+        fill = m_black ? platform::kAccentColour : platform::kWhiteKeyLitColour;
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(kKeyEdge, 1));
+    painter->setPen(QPen(platform::kKeyEdgeColour, 1));
     painter->setBrush(fill);
     painter->drawRoundedRect(QRectF(QPointF(0, 0), pictureSize()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
@@ -179,7 +173,7 @@ void ComposerButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 ListButton::ListButton(QSizeF size, QGraphicsItem* parent)
     : PictureButton(QString(), size, parent),
       texte(new platform::TextField(QSizeF(size.width() - 44, size.height()),
-                                    platform::textFormat(kCaptionPixels, Qt::white), this))
+                                    platform::textFormat(kSmallCaptionPixels, Qt::white), this))
 {
     texte->setObjectName(QStringLiteral("texte"));
     texte->setPos(12, 0);
@@ -198,7 +192,7 @@ void ListButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     arrow.lineTo(tip.x() + 7, tip.y() - 8);
     arrow.closeSubpath();
     painter->setPen(Qt::NoPen);
-    painter->setBrush(kHeading);
+    painter->setBrush(kHeadingColour);
     painter->drawPath(arrow);
 }
 
@@ -206,18 +200,18 @@ GeneSmall::GeneSmall(QGraphicsItem* parent)
     : View(QStringLiteral("geneSmall"), parent),
       txtvolume(label(this, {kLeft, 614}, {150, 30})),
       txtoctave(label(this, {kLeft, 176}, {110, 32})),
-      txtMIDIinstrument(label(this, {kLeft, 88}, {456, 26}, kCaptionPixels, Qt::AlignLeft, kHeading, true)),
+      txtMIDIinstrument(label(this, {kLeft, 88}, {456, 26}, kCaptionPixels, Qt::AlignLeft, kHeadingColour, true)),
       txtrecord(label(this, {124, 486}, {110, 26}, kSmallCaptionPixels)),
       txtfrequence(label(this, {246, 472}, {222, 44}, kSmallCaptionPixels)),
       txtoctaveinf(label(this, {74, 214}, {140, 22}, kSmallCaptionPixels)),
       txtoctavesup(label(this, {266, 214}, {140, 22}, kSmallCaptionPixels, Qt::AlignRight)),
-      txtoptions(label(this, {kLeft, 578}, {456, 26}, kCaptionPixels, Qt::AlignLeft, kHeading, true)),
+      txtoptions(label(this, {kLeft, 578}, {456, 26}, kCaptionPixels, Qt::AlignLeft, kHeadingColour, true)),
       txtaccord(label(this, {kLeft, 700}, {230, 36})),
       txtreffreq(label(this, {kLeft, 654}, {230, 40})),
       txtplaystop(label(this, {kLeft, 486}, {110, 26}, kSmallCaptionPixels)),
       octaveG(label(this, {122, 176}, {240, 32}, kOctavePixels, Qt::AlignLeft, Qt::white, true)),
-      octaveGplus(label(this, {266, 236}, {140, 24}, kCaptionPixels, Qt::AlignRight, kHeading)),
-      octaveGmoins(label(this, {74, 236}, {140, 24}, kCaptionPixels, Qt::AlignLeft, kHeading)),
+      octaveGplus(label(this, {266, 236}, {140, 24}, kCaptionPixels, Qt::AlignRight, kHeadingColour)),
+      octaveGmoins(label(this, {74, 236}, {140, 24}, kCaptionPixels, Qt::AlignLeft, kHeadingColour)),
       keyboard(placed(new Keyboard(kFirstKey, kKeys, {64, 200}, {40, 120}, QStringLiteral("TNOTE_"), 0, this),
                       {16, 272}, QStringLiteral("keyboard"))),
       synthePlay(placed(new platform::SymbolButton(platform::SymbolButton::Symbol::Start, {100, 52}, this),
@@ -253,8 +247,8 @@ GeneBig::GeneBig(QGraphicsItem* parent)
       txtrecord(label(this, {124, 600}, {110, 26}, kSmallCaptionPixels)),
       octaveG1(label(this, {15, 160}, {210, 32}, kOctavePixels, Qt::AlignHCenter, Qt::white, true)),
       octaveG2(label(this, {255, 160}, {210, 32}, kOctavePixels, Qt::AlignHCenter, Qt::white, true)),
-      octaveGplus(label(this, {300, 100}, {104, 44}, kCaptionPixels, Qt::AlignRight, kHeading)),
-      octaveGmoins(label(this, {76, 100}, {104, 44}, kCaptionPixels, Qt::AlignLeft, kHeading)),
+      octaveGplus(label(this, {300, 100}, {104, 44}, kCaptionPixels, Qt::AlignRight, kHeadingColour)),
+      octaveGmoins(label(this, {76, 100}, {104, 44}, kCaptionPixels, Qt::AlignLeft, kHeadingColour)),
       keyboard(placed(new Keyboard(kFirstKey, kKeys, {30, 380}, {20, 230}, QStringLiteral("T"), kNameOffset, this),
                       {15, 204}, QStringLiteral("keyboard"))),
       synthePlay(placed(new platform::SymbolButton(platform::SymbolButton::Symbol::Start, {100, 52}, this),

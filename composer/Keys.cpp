@@ -30,36 +30,41 @@ std::size_t hoverIndex(int keyNumber)
 
 } // namespace
 
+namespace {
+
+using KeyHandler = void (Quavorel::*)(PictureButton*);
+
+// One keyboard's wiring: everything off, then, when on, the one notice the
+// mode and the device call for.
+void wireKeyboard(Quavorel* q, const composer::Keyboard& keyboard, bool on, KeyHandler press, KeyHandler over,
+                  KeyHandler touch)
+{
+    for (composer::KeyPicture* key : keyboard.keys()) {
+        detach(key, &PictureButton::pressed, q, press);
+        detach(key, &PictureButton::over, q, over);
+        detach(key, &composer::KeyPicture::tapped, q, touch);
+        key->setTouchTaps(on && q->accord);
+        if (!on)
+            continue;
+        if (q->accord)
+            attach(key, &composer::KeyPicture::tapped, q, touch);
+        else if (q->ordinateur)
+            attach(key, &PictureButton::pressed, q, press);
+        else
+            attach(key, &PictureButton::over, q, over);
+    }
+}
+
+} // namespace
+
 void Quavorel::wireComposerKeys(bool on)
 {
-    for (composer::KeyPicture* key : geneSmall->keyboard->keys()) {
-        detach(key, &PictureButton::pressed, this, &Quavorel::TNOTE_onClick);
-        detach(key, &PictureButton::over, this, &Quavorel::TNOTE_over);
-        detach(key, &composer::KeyPicture::tapped, this, &Quavorel::TNOTE_onTouch);
-        key->setTouchTaps(on && accord);
-        if (!on)
-            continue;
-        if (accord)
-            attach(key, &composer::KeyPicture::tapped, this, &Quavorel::TNOTE_onTouch);
-        else if (ordinateur)
-            attach(key, &PictureButton::pressed, this, &Quavorel::TNOTE_onClick);
-        else
-            attach(key, &PictureButton::over, this, &Quavorel::TNOTE_over);
-    }
-    for (composer::KeyPicture* key : geneBig->keyboard->keys()) {
-        detach(key, &PictureButton::pressed, this, &Quavorel::GeneBig_note_onClick);
-        detach(key, &PictureButton::over, this, &Quavorel::GeneBig_note_onClick);
-        detach(key, &composer::KeyPicture::tapped, this, &Quavorel::GeneBig_note_onTouch);
-        key->setTouchTaps(on && accord);
-        if (!on)
-            continue;
-        if (accord)
-            attach(key, &composer::KeyPicture::tapped, this, &Quavorel::GeneBig_note_onTouch);
-        else if (ordinateur)
-            attach(key, &PictureButton::pressed, this, &Quavorel::GeneBig_note_onClick);
-        else
-            attach(key, &PictureButton::over, this, &Quavorel::GeneBig_note_onClick);
-    }
+    // On a phone the one-octave keys take the press of the key the pointer
+    // came over last, too (TNOTE_over).
+    wireKeyboard(this, *geneSmall->keyboard, on, &Quavorel::TNOTE_onClick, &Quavorel::TNOTE_over,
+                 &Quavorel::TNOTE_onTouch);
+    wireKeyboard(this, *geneBig->keyboard, on, &Quavorel::GeneBig_note_onClick, &Quavorel::GeneBig_note_onClick,
+                 &Quavorel::GeneBig_note_onTouch);
     if (on && accord)
         m_stage.setTouchPointInput(true);
 }

@@ -1,5 +1,6 @@
 #include "app/Quavorel.h"
 
+#include "app/Modules.h"
 #include "composer/ComposerViews.h"
 #include "platform/stage/PictureButton.h"
 
@@ -28,7 +29,7 @@ void Quavorel::octaveStep(PictureButton* button, int delta)
     if (stepped != octave_actu) {
         octave_actu = stepped;
         writeOctaveCaptions();
-        if (currentModule == QLatin1String("harmonica"))
+        if (currentModule == moduleId::kHarmonica)
             update_groove();
     }
     // At the ends too: the held keys of the octave light again and the

@@ -133,6 +133,19 @@ TEST_F(ComposerTest, PlayReadsTheFrequencyField)
     }
 }
 
+// The field takes what is typed on the stage, and Play plays it.
+TEST_F(ComposerTest, TypedFrequencyPlays)
+{
+    start();
+    small().freqgen->setText(QString());
+    small().freqgen->setFocus();
+    QTest::keyClicks(&stage, QStringLiteral("523.25"));
+    EXPECT_EQ(small().freqgen->text(), QStringLiteral("523.25"));
+    clickButton(small().synthePlay);
+    EXPECT_TRUE(q->tone.isPlaying());
+    EXPECT_DOUBLE_EQ(q->tone.frequency(), 523.25);
+}
+
 // The hover frames of Play, Stop and Record show on both views at once.
 TEST_F(ComposerTest, HoverFramesShowOnBothViews)
 {

@@ -1,12 +1,10 @@
 #include "ComposerTest.h"
 
+#include "tests/support/FileSizeLimit.h"
+
 #include <QCheckBox>
 
-
-#include <csignal>
 #include <functional>
-
-#include <sys/resource.h>
 
 using composertest::ComposerTest;
 
@@ -154,15 +152,10 @@ TEST_F(ComposerTest, FailedWritesLeaveNoFile)
     clickButton(small().syntheRecord);
     for (int i = 0; i < 20; ++i)
         clickKey(small().TNOTE(3 + i % 12));
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 100;
-    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    clickButton(small().syntheStop);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
+    {
+        const FileSizeLimit full(100);
+        clickButton(small().syntheStop);
+    }
     EXPECT_FALSE(q->recording);
     EXPECT_TRUE(recordings().isEmpty()) << recordings().join(u' ').toStdString();
 }

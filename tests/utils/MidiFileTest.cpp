@@ -1,5 +1,6 @@
 #include "utils/MidiFile.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SoundFonts.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -194,15 +192,11 @@ TEST(MidiFile, AFailedWriteLeavesNoFile)
     // A full disk, as a file-size limit below the file's size.
     {
         const QString path = dir.filePath(QStringLiteral("full.mid"));
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit tiny = saved;
-        tiny.rlim_cur = 100;
-        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &tiny);
-        const MidiFile::WriteResult result = MidiFile(0).write(path.toStdString(), {Note(60, 1000)});
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, savedSignal);
+        MidiFile::WriteResult result;
+        {
+            const FileSizeLimit full(100);
+            result = MidiFile(0).write(path.toStdString(), {Note(60, 1000)});
+        }
         EXPECT_FALSE(result.written);
         EXPECT_FALSE(result.error.empty());
     }
