@@ -245,7 +245,7 @@ void Quavorel::metroPlay_onClick()
         if (value != *typed) {
             const QString shown = numberToText(value);
             metroSmall->beat->setText(shown);
-            // The harmonica screen's tempo field shows `shown` too.
+            // Here the harmonica screen's tempo field is to show `shown` too.
         }
         beatNb = value;
         calcul(beatNb, QStringLiteral("texte"));
