@@ -7,6 +7,8 @@
 
 #include <QLoggingCategory>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcMetronome, "quavorel.metronome", QtWarningMsg)
 
 using platform::attach;
@@ -101,9 +103,10 @@ void Quavorel::_onBeat()
 
 void Quavorel::metronomeRender()
 {
-    if (!_metro.isPlaying() || !beatChannel)
-        return;
-    if (const std::optional<bool> lit = _metro.lampDue(beatChannel->framesPlayed()))
+    // Stopped, a change (the dark lamp of an entry) is due at once.
+    const std::int64_t heard = _metro.isPlaying() && beatChannel ? beatChannel->framesPlayed()
+                                                                 : std::numeric_limits<std::int64_t>::max();
+    if (const std::optional<bool> lit = _metro.lampDue(heard))
         metroSmall->display->LED->setColour(*lit ? metronome::MetronomeDisplay::clair
                                                  : metronome::MetronomeDisplay::sombre);
 }

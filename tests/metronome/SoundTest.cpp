@@ -122,6 +122,19 @@ TEST_F(MetronomeTest, DigitalLampFollowsThePlayedPosition)
     out->played = 44'100 + 4001;
     Q_EMIT runtime.render();
     EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::sombre);
+
+    // Stopped while lit, the lamp stays lit; the next entry darkens it.
+    out->pull(25);
+    out->played = 2 * 44'100;
+    Q_EMIT runtime.render();
+    ASSERT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::clair);
+    q->penduleStopEvent();
+    Q_EMIT runtime.render();
+    EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::clair);
+    q->switch_module(1);
+    q->switch_module(3);
+    Q_EMIT runtime.render();
+    EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::sombre);
 }
 
 // The synthesizer's lamps alternate one beat each, and go with the stop.
