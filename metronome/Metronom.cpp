@@ -122,6 +122,8 @@ void Quavorel::buildMetronomeViews()
     m_stage.place(metroSmall, metronome::kScreenX, metronome::kScreenY);
     metroSmall->hide();
     b_mesureC = metroSmall->b_mesureC;
+    LED2 = metroSmall->LED2;
+    LED3 = metroSmall->LED3;
     metronomeOutput = [] { return platform::createSampleOutput(); };
 }
 
@@ -153,8 +155,8 @@ void Quavorel::init_metronom()
     _metro.setOrdinateur(ordinateur);
     if (ordinateur) {
         runtime().setFrameRate(HighRate);
-        metroSmall->LED2->hide();
-        metroSmall->LED3->hide();
+        LED2->hide();
+        LED3->hide();
     } else {
         runtime().setFrameRate(kPhoneRate);
     }
@@ -207,8 +209,8 @@ void Quavorel::stop_metronom()
     wireScreen(this, false);
 
     metroSmall->hide();
-    metroSmall->LED2->hide();
-    metroSmall->LED3->hide();
+    LED2->hide();
+    LED3->hide();
     detach(_driver, &platform::SynthEngine::beatReached, this, &Quavorel::_onBeat);
     // A bar chosen over another screen would start a sound nothing there
     // can stop.

@@ -87,18 +87,17 @@ void Quavorel::silenceMetronome()
     } else {
         _driver->stopOutput();
     }
-    metroSmall->LED2->hide();
-    metroSmall->LED3->hide();
+    LED2->hide();
+    LED3->hide();
 }
 
 void Quavorel::_onBeat()
 {
-    metronome::MetroSmall* v = metroSmall;
-    for (metronome::Lamp* lamp : {v->LED2, v->LED3})
+    for (metronome::Lamp* lamp : {LED2, LED3})
         lamp->setPos(metronome::kLampX, metronome::kLampY);
     _metro.allume = !_metro.allume;
-    v->LED2->setVisible(_metro.allume);
-    v->LED3->setVisible(!_metro.allume);
+    LED2->setVisible(_metro.allume);
+    LED3->setVisible(!_metro.allume);
 }
 
 void Quavorel::metronomeRender()
