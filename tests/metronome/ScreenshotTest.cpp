@@ -1,5 +1,7 @@
 #include "MetronomeTest.h"
 
+#include "platform/stage/DropDownBox.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -52,6 +54,19 @@ TEST_F(MetronomeTest, Screenshots)
         EXPECT_TRUE(image.save(shotPath(shot.name)));
         q.reset();
     }
+
+    // The timbre box open.
+    start();
+    enter();
+    v().timbreG->open();
+    settle();
+    QImage image(platform::Stage::kWidth, platform::Stage::kHeight, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    const QRectF all(0, 0, platform::Stage::kWidth, platform::Stage::kHeight);
+    stage.scene()->render(&painter, all, all);
+    painter.end();
+    EXPECT_TRUE(image.save(shotPath("metronome_timbre_open")));
 }
 
 } // namespace
