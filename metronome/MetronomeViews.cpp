@@ -243,12 +243,11 @@ MetroSmall::MetroSmall(QGraphicsItem* parent)
     aiguille->setPos(kPivot);
     aiguille->setZValue(1);
     tronomebase->setInteractive(false);
-    // The arm swings over the body 33 times a second: the parts are drawn
-    // once into pixmaps, which the swing only moves about.
+    // The arm swings over the body 33 times a second: what stands still is
+    // drawn once into pixmaps; the arm itself is cheaper drawn afresh than
+    // turned as a pixmap.
     for (DrawnPart* part : {tronome, tronomebase})
         part->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-    for (DrawnPart* part : {aiguille, curseur})
-        part->setCacheMode(QGraphicsItem::ItemCoordinateCache);
     for (QGraphicsItem* still : std::initializer_list<QGraphicsItem*>{
              beat, tempoText, metroPlay, metroStop, b_mesureC, beatAccentG, txtaccent, muteG, txtmuet, timbreG})
         still->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
