@@ -16,6 +16,17 @@ QString shotPath(const char* name)
     return folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
 }
 
+bool saveShot(platform::Stage& stage, const char* name)
+{
+    QImage image(platform::Stage::kWidth, platform::Stage::kHeight, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    const QRectF all(0, 0, platform::Stage::kWidth, platform::Stage::kHeight);
+    stage.scene()->render(&painter, all, all);
+    painter.end();
+    return image.save(shotPath(name));
+}
+
 // Pictures of the screen for a person to look at; nothing is asserted
 // beyond their being written.
 TEST_F(MetronomeTest, Screenshots)
@@ -45,13 +56,7 @@ TEST_F(MetronomeTest, Screenshots)
                 synth.beatReached();
             }
         }
-        QImage image(platform::Stage::kWidth, platform::Stage::kHeight, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        const QRectF all(0, 0, platform::Stage::kWidth, platform::Stage::kHeight);
-        stage.scene()->render(&painter, all, all);
-        painter.end();
-        EXPECT_TRUE(image.save(shotPath(shot.name)));
+        EXPECT_TRUE(saveShot(stage, shot.name));
         q.reset();
     }
 
@@ -60,13 +65,7 @@ TEST_F(MetronomeTest, Screenshots)
     enter();
     v().timbreG->open();
     settle();
-    QImage image(platform::Stage::kWidth, platform::Stage::kHeight, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    const QRectF all(0, 0, platform::Stage::kWidth, platform::Stage::kHeight);
-    stage.scene()->render(&painter, all, all);
-    painter.end();
-    EXPECT_TRUE(image.save(shotPath("metronome_timbre_open")));
+    EXPECT_TRUE(saveShot(stage, "metronome_timbre_open"));
 }
 
 } // namespace
