@@ -191,6 +191,8 @@ void Quavorel::init_metronom()
 
     metroStarted = false;
 
+    // Phones have no beat lamp.
+    v->display->LED->setVisible(ordinateur);
     if (ordinateur)
         _metro.afficheLED();
     v->display->setVisible(timbre == QLatin1String("digital"));

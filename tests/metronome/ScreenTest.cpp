@@ -85,6 +85,7 @@ TEST_F(MetronomeTest, PhoneHidesTheMuteBoxAndKeepsTheArmStill)
     q->metroPlay_onClick();
     EXPECT_TRUE(clicking());
     EXPECT_FALSE(q->timerPendule.running());
+    EXPECT_FALSE(v().display->LED->isVisible());
     // No lamp on a phone, whatever the synthesizer reports.
     q->timbre = QStringLiteral("wood");
     q->penduleStop();

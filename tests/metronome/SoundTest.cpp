@@ -111,6 +111,7 @@ TEST_F(MetronomeTest, DigitalLampFollowsThePlayedPosition)
     enter();
     q->metroPlay_onClick();
     Q_EMIT runtime.render();
+    EXPECT_TRUE(v().display->LED->isVisible());
     EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::sombre);
     out->pull(25);  // past the second beat's start, at 44,100
     out->played = 44'099;
