@@ -57,6 +57,7 @@ class HarmoSmall;
 } // namespace harmonica
 
 namespace metronome {
+class Lamp;
 class MetroSmall;
 } // namespace metronome
 
@@ -430,6 +431,9 @@ public:
     Metronome _metro{4, 60, 0, 1, 0, 1175, 784, 1, 0.9, false};
     std::function<std::unique_ptr<platform::SampleOutput>()> metronomeOutput;
     platform::SynthSequence _s1;
+    // The synthesizer timbres' two lamps, on the metronome screen.
+    metronome::Lamp* LED2 = nullptr;
+    metronome::Lamp* LED3 = nullptr;
     bool mute = false;
     bool metroStarted = false;
     double pulsation = 0;

@@ -69,6 +69,52 @@ QRectF weightBounds(const metronome::MetroSmall& view)
     return {0, highest, 0, metronome::kLowestWeight - highest};
 }
 
+// Attaches (on) or detaches (off) one handler.
+template <typename Sender, typename Signal, typename Slot>
+void link(bool on, const Sender* sender, Signal signal, const Quavorel* q, Slot slot)
+{
+    if (on)
+        attach(sender, signal, q, slot);
+    else
+        detach(sender, signal, q, slot);
+}
+
+// The screen's handlers, wired at entry and unwired at exit: the weight,
+// the body and the arm, Play and Stop with their hover frames, and the
+// accent and mute boxes.
+void wireScreen(Quavorel* q, bool on)
+{
+    metronome::MetroSmall* v = q->metroSmall;
+    link(on, v->curseur, &PictureButton::pressed, q, &Quavorel::dragstart);
+    link(on, v->curseur, &PictureButton::released, q, &Quavorel::dragstop);
+    link(on, v->tronome, &PictureButton::pressed, q, &Quavorel::penduleStopEvent);
+    link(on, v->aiguille, &PictureButton::pressed, q, &Quavorel::penduleStopEvent);
+    link(on, v->metroPlay, &PictureButton::released, q, &Quavorel::metroPlay_onClick);
+    link(on, v->metroPlay, &PictureButton::over, q, &Quavorel::metroPlay_OVER);
+    link(on, v->metroPlay, &PictureButton::out, q, &Quavorel::metroPlay_RELEASE_OUTSIDE);
+    link(on, v->metroPlay, &PictureButton::releasedOutside, q, &Quavorel::metroPlay_RELEASE_OUTSIDE);
+    link(on, v->metroStop, &PictureButton::released, q, &Quavorel::penduleStopEvent);
+    link(on, v->metroStop, &PictureButton::over, q, &Quavorel::metroStop_OVER);
+    link(on, v->metroStop, &PictureButton::out, q, &Quavorel::metroStop_RELEASE_OUTSIDE);
+    link(on, v->metroStop, &PictureButton::releasedOutside, q, &Quavorel::metroStop_RELEASE_OUTSIDE);
+    link(on, v->beatAccentG, &platform::CheckBox::changed, q, &Quavorel::beatAccentG_change);
+    link(on, v->beatAccentG, &platform::Control::keyDown, q, &Quavorel::_onKeyDown);
+    // Phones have no mute box, no swing and no lamp.
+    const bool desktop = on && q->ordinateur;
+    link(desktop, v->muteG, &platform::CheckBox::changed, q, &Quavorel::muteG_change);
+    link(desktop, v->muteG, &platform::Control::keyDown, q, &Quavorel::_onKeyDown);
+    link(desktop, &q->timerPendule, &platform::IntervalTimer::tick, q, &Quavorel::timerPenduleHandler);
+    link(desktop, &q->runtime(), &platform::Runtime::render, q, &Quavorel::metronomeRender);
+}
+
+// During a drag the weight follows every pointer move, and any release
+// ends it.
+void followPointer(Quavorel* q, bool on)
+{
+    link(on, &q->stage(), &platform::Stage::pointerMoved, q, &Quavorel::penduleSlide);
+    link(on, &q->stage(), &platform::Stage::pointerReleased, q, &Quavorel::dragstop);
+}
+
 } // namespace
 
 void Quavorel::buildMetronomeViews()
@@ -77,6 +123,8 @@ void Quavorel::buildMetronomeViews()
     m_stage.place(metroSmall, metronome::kScreenX, metronome::kScreenY);
     metroSmall->hide();
     b_mesureC = metroSmall->b_mesureC;
+    LED2 = metroSmall->LED2;
+    LED3 = metroSmall->LED3;
     metronomeOutput = [] { return platform::createSampleOutput(); };
 }
 
@@ -108,40 +156,23 @@ void Quavorel::init_metronom()
     _metro.setOrdinateur(ordinateur);
     if (ordinateur) {
         runtime().setFrameRate(HighRate);
-        attach(&timerPendule, &platform::IntervalTimer::tick, this, &Quavorel::timerPenduleHandler);
-        attach(&runtime(), &platform::Runtime::render, this, &Quavorel::metronomeRender);
-        metroSmall->LED2->hide();
-        metroSmall->LED3->hide();
+        LED2->hide();
+        LED3->hide();
     } else {
         runtime().setFrameRate(kPhoneRate);
     }
 
     metronome::MetroSmall* v = metroSmall;
-    attach(v->curseur, &PictureButton::pressed, this, &Quavorel::dragstart);
-    attach(v->curseur, &PictureButton::released, this, &Quavorel::dragstop);
-    attach(v->tronome, &PictureButton::pressed, this, &Quavorel::penduleStopEvent);
-    attach(v->aiguille, &PictureButton::pressed, this, &Quavorel::penduleStopEvent);
-    attach(v->metroPlay, &PictureButton::released, this, &Quavorel::metroPlay_onClick);
-    attach(v->metroPlay, &PictureButton::over, this, &Quavorel::metroPlay_OVER);
-    attach(v->metroPlay, &PictureButton::out, this, &Quavorel::metroPlay_RELEASE_OUTSIDE);
-    attach(v->metroPlay, &PictureButton::releasedOutside, this, &Quavorel::metroPlay_RELEASE_OUTSIDE);
-    attach(v->metroStop, &PictureButton::released, this, &Quavorel::penduleStopEvent);
-    attach(v->metroStop, &PictureButton::over, this, &Quavorel::metroStop_OVER);
-    attach(v->metroStop, &PictureButton::out, this, &Quavorel::metroStop_RELEASE_OUTSIDE);
-    attach(v->metroStop, &PictureButton::releasedOutside, this, &Quavorel::metroStop_RELEASE_OUTSIDE);
+    wireScreen(this, true);
     v->metroStop->show();
     attach(v->b_mesureC, &PictureButton::released, this, &Quavorel::b_list_mesureC_UP);
 
     v->beat->setText(numberToText(beatNb));
     calcul(beatNb, QStringLiteral("texte"));
 
-    attach(v->beatAccentG, &platform::CheckBox::changed, this, &Quavorel::beatAccentG_change);
-    attach(v->beatAccentG, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
     v->beatAccentG->setSelected(beatAccent == 1);
 
     if (ordinateur) {
-        attach(v->muteG, &platform::CheckBox::changed, this, &Quavorel::muteG_change);
-        attach(v->muteG, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
         v->muteG->setSelected(mute);
         v->muteG->show();
         v->txtmuet->show();
@@ -161,6 +192,8 @@ void Quavorel::init_metronom()
 
     metroStarted = false;
 
+    // Phones have no beat lamp.
+    v->display->LED->setVisible(ordinateur);
     if (ordinateur)
         _metro.afficheLED();
     v->display->setVisible(timbre == QLatin1String("digital"));
@@ -174,34 +207,13 @@ void Quavorel::stop_metronom()
     metroSmall->display->hide();
     // A drag cut short by leaving ends here, without starting anything.
     stage().stopDrag();
-    detach(&m_stage, &platform::Stage::pointerMoved, this, &Quavorel::penduleSlide);
-    detach(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::dragstop);
-    if (ordinateur) {
-        detach(&timerPendule, &platform::IntervalTimer::tick, this, &Quavorel::timerPenduleHandler);
-        detach(&runtime(), &platform::Runtime::render, this, &Quavorel::metronomeRender);
-    }
+    followPointer(this, false);
 
-    metronome::MetroSmall* v = metroSmall;
-    detach(v->curseur, &PictureButton::pressed, this, &Quavorel::dragstart);
-    detach(v->curseur, &PictureButton::released, this, &Quavorel::dragstop);
-    detach(v->tronome, &PictureButton::pressed, this, &Quavorel::penduleStopEvent);
-    detach(v->aiguille, &PictureButton::pressed, this, &Quavorel::penduleStopEvent);
-    detach(v->metroPlay, &PictureButton::released, this, &Quavorel::metroPlay_onClick);
-    detach(v->metroPlay, &PictureButton::over, this, &Quavorel::metroPlay_OVER);
-    detach(v->metroPlay, &PictureButton::out, this, &Quavorel::metroPlay_RELEASE_OUTSIDE);
-    detach(v->metroPlay, &PictureButton::releasedOutside, this, &Quavorel::metroPlay_RELEASE_OUTSIDE);
-    detach(v->metroStop, &PictureButton::released, this, &Quavorel::penduleStopEvent);
-    detach(v->metroStop, &PictureButton::over, this, &Quavorel::metroStop_OVER);
-    detach(v->metroStop, &PictureButton::out, this, &Quavorel::metroStop_RELEASE_OUTSIDE);
-    detach(v->metroStop, &PictureButton::releasedOutside, this, &Quavorel::metroStop_RELEASE_OUTSIDE);
-    detach(v->beatAccentG, &platform::CheckBox::changed, this, &Quavorel::beatAccentG_change);
-    detach(v->beatAccentG, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
-    detach(v->muteG, &platform::CheckBox::changed, this, &Quavorel::muteG_change);
-    detach(v->muteG, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
+    wireScreen(this, false);
 
     metroSmall->hide();
-    metroSmall->LED2->hide();
-    metroSmall->LED3->hide();
+    LED2->hide();
+    LED3->hide();
     detach(_driver, &platform::SynthEngine::beatReached, this, &Quavorel::_onBeat);
     // A bar chosen over another screen would start a sound nothing there
     // can stop.
@@ -296,8 +308,7 @@ void Quavorel::dragstart()
     metroStarted = false;
     metroSmall->display->hide();
     stage().startDrag(metroSmall->curseur, weightBounds(*metroSmall));
-    attach(&m_stage, &platform::Stage::pointerMoved, this, &Quavorel::penduleSlide);
-    attach(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::dragstop);
+    followPointer(this, true);
 }
 
 void Quavorel::penduleSlide()
@@ -312,8 +323,7 @@ void Quavorel::penduleSlide()
 void Quavorel::dragstop()
 {
     stage().stopDrag();
-    detach(&m_stage, &platform::Stage::pointerMoved, this, &Quavorel::penduleSlide);
-    detach(&m_stage, &platform::Stage::pointerReleased, this, &Quavorel::dragstop);
+    followPointer(this, false);
     metroSmall->aiguille->setRotation(0);
     penduleStart();
 }

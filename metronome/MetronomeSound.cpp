@@ -7,6 +7,8 @@
 
 #include <QLoggingCategory>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcMetronome, "quavorel.metronome", QtWarningMsg)
 
 using platform::attach;
@@ -85,25 +87,25 @@ void Quavorel::silenceMetronome()
     } else {
         _driver->stopOutput();
     }
-    metroSmall->LED2->hide();
-    metroSmall->LED3->hide();
+    LED2->hide();
+    LED3->hide();
 }
 
 void Quavorel::_onBeat()
 {
-    metronome::MetroSmall* v = metroSmall;
-    for (metronome::Lamp* lamp : {v->LED2, v->LED3})
+    for (metronome::Lamp* lamp : {LED2, LED3})
         lamp->setPos(metronome::kLampX, metronome::kLampY);
     _metro.allume = !_metro.allume;
-    v->LED2->setVisible(_metro.allume);
-    v->LED3->setVisible(!_metro.allume);
+    LED2->setVisible(_metro.allume);
+    LED3->setVisible(!_metro.allume);
 }
 
 void Quavorel::metronomeRender()
 {
-    if (!_metro.isPlaying() || !beatChannel)
-        return;
-    if (const std::optional<bool> lit = _metro.lampDue(beatChannel->framesPlayed()))
+    // Stopped, a change (the dark lamp of an entry) is due at once.
+    const std::int64_t heard = _metro.isPlaying() && beatChannel ? beatChannel->framesPlayed()
+                                                                 : std::numeric_limits<std::int64_t>::max();
+    if (const std::optional<bool> lit = _metro.lampDue(heard))
         metroSmall->display->LED->setColour(*lit ? metronome::MetronomeDisplay::clair
                                                  : metronome::MetronomeDisplay::sombre);
 }

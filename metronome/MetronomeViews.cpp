@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <initializer_list>
 #include <utility>
 
 namespace metronome {
@@ -227,7 +228,7 @@ MetroSmall::MetroSmall(QGraphicsItem* parent)
       b_mesureC(new DrawnPart(QStringLiteral("b_mesureC"), QRectF(0, 0, 196, 40), paintBarButton, this)),
       texte(text(b_mesureC, {0, 0}, {196, 40}, kCaptionPixels, "texte", Qt::AlignHCenter)),
       beatAccentG(checkBox(this, {12, kOptionsTop}, "beatAccentG")),
-      txtaccent(text(this, {12, kOptionsTop}, {260, 34}, kCaptionPixels, "txtaccent")),
+      txtaccent(text(this, {24, kOptionsTop - 5}, {246, 44}, kCaptionPixels, "txtaccent")),
       muteG(checkBox(this, {12, kOptionsTop + kOptionsGap}, "muteG")),
       txtmuet(text(this, {50, kOptionsTop + kOptionsGap}, {160, 34}, kCaptionPixels, "txtmuet")),
       timbreG(new platform::DropDownBox(QSizeF(196, 40), this)),
@@ -242,8 +243,17 @@ MetroSmall::MetroSmall(QGraphicsItem* parent)
     aiguille->setPos(kPivot);
     aiguille->setZValue(1);
     tronomebase->setInteractive(false);
+    // The arm swings over the body 33 times a second: what stands still is
+    // drawn once into pixmaps; the arm itself is cheaper drawn afresh than
+    // turned as a pixmap.
+    for (DrawnPart* part : {tronome, tronomebase})
+        part->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    for (QGraphicsItem* still : std::initializer_list<QGraphicsItem*>{
+             beat, tempoText, metroPlay, metroStop, b_mesureC, beatAccentG, txtaccent, muteG, txtmuet, timbreG})
+        still->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     // The accent caption begins with blanks, over which the box sits.
     beatAccentG->setZValue(1);
+    txtaccent->setWordWrap(true);
     b_mesureC->setPos(272, kOptionsTop - 3);
     timbreG->setObjectName(QStringLiteral("timbreG"));
     timbreG->setPos(272, kOptionsTop + kOptionsGap);

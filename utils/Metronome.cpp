@@ -45,7 +45,6 @@ void Metronome::playBeat()
     m_beatFrames = static_cast<std::int32_t>(whole);
     _mPosition = m_beatFrames;
     m_written = 0;
-    m_lampCount = 0;
     m_playing = true;
     if (m_sound != nullptr)
         m_sound->start(this);
@@ -58,6 +57,8 @@ void Metronome::stopBeat()
     if (m_playing && m_sound != nullptr)
         m_sound->stop();
     m_playing = false;
+    // What was written but not yet heard will not be heard.
+    m_lampCount = 0;
 }
 
 void Metronome::afficheLED()

@@ -36,7 +36,7 @@ public:
     // plays nothing.
     void playBeat();
     // Stops the stream; harmless when nothing plays. The lamp keeps its
-    // last tint.
+    // last tint: changes not yet due are dropped.
     void stopBeat();
     bool isPlaying() const { return m_playing; }
 

@@ -85,6 +85,7 @@ TEST_F(MetronomeTest, PhoneHidesTheMuteBoxAndKeepsTheArmStill)
     q->metroPlay_onClick();
     EXPECT_TRUE(clicking());
     EXPECT_FALSE(q->timerPendule.running());
+    EXPECT_FALSE(v().display->LED->isVisible());
     // No lamp on a phone, whatever the synthesizer reports.
     q->timbre = QStringLiteral("wood");
     q->penduleStop();
@@ -347,6 +348,12 @@ TEST_F(MetronomeTest, LeavingStopsAndClosesTheBarList)
     synth.beatReached();
     EXPECT_FALSE(v().LED2->isVisible());
     EXPECT_FALSE(v().LED3->isVisible());
+    // Unwired: nothing on the hidden screen answers.
+    Q_EMIT v().metroPlay->released(v().metroPlay);
+    Q_EMIT v().curseur->released(v().curseur);
+    Q_EMIT v().beatAccentG->changed(v().beatAccentG);
+    Q_EMIT q->timerPendule.tick();
+    EXPECT_FALSE(q->metroStarted);
 
     // Leaving mid-drag ends the drag without a start.
     q->switch_module(3);

@@ -111,6 +111,7 @@ TEST_F(MetronomeTest, DigitalLampFollowsThePlayedPosition)
     enter();
     q->metroPlay_onClick();
     Q_EMIT runtime.render();
+    EXPECT_TRUE(v().display->LED->isVisible());
     EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::sombre);
     out->pull(25);  // past the second beat's start, at 44,100
     out->played = 44'099;
@@ -120,6 +121,19 @@ TEST_F(MetronomeTest, DigitalLampFollowsThePlayedPosition)
     Q_EMIT runtime.render();
     EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::clair);
     out->played = 44'100 + 4001;
+    Q_EMIT runtime.render();
+    EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::sombre);
+
+    // Stopped while lit, the lamp stays lit; the next entry darkens it.
+    out->pull(25);
+    out->played = 2 * 44'100;
+    Q_EMIT runtime.render();
+    ASSERT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::clair);
+    q->penduleStopEvent();
+    Q_EMIT runtime.render();
+    EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::clair);
+    q->switch_module(1);
+    q->switch_module(3);
     Q_EMIT runtime.render();
     EXPECT_EQ(v().display->LED->colour(), metronome::MetronomeDisplay::sombre);
 }
