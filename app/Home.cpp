@@ -67,8 +67,7 @@ void Quavorel::init_home()
     const QString kind = OS.left(3);
     if (kind == QLatin1String("WIN") || kind == QLatin1String("MAC") || kind == QLatin1String("LNX")) {
         ordinateur = true;
-        // The metronome's click generator, still to come with its sound,
-        // takes its desktop flag here as well.
+        _metro.setOrdinateur(true);
         timerPendule.setDelay(kDesktopTimerDelay);
     }
 

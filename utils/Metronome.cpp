@@ -17,7 +17,7 @@ constexpr double kLampFrames = 4000;
 } // namespace
 
 Metronome::Metronome(double mesure, double tempo, double mPhase, double mDecay, int mIndex, double freq1,
-                     double freq2, int accent, double force, bool ordinateur, platform::SampleOutput* sound)
+                     double freq2, int accent, double force, bool ordinateur, samples::Stream* sound)
     : _tempo(tempo), _mesure(mesure), _mIndex(mIndex), _mPhase(mPhase), _mDecay(mDecay), _freq1(freq1),
       _freq2(freq2), _accent(accent), _force(force), _ordinateur(ordinateur), m_sound(sound)
 {
@@ -28,7 +28,7 @@ Metronome::~Metronome()
     stopBeat();
 }
 
-void Metronome::setSound(platform::SampleOutput* sound)
+void Metronome::setSound(samples::Stream* sound)
 {
     stopBeat();
     m_sound = sound;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound/SampleOutput.h"
+#include "utils/SampleStream.h"
 
 #include <array>
 #include <cstdint>
@@ -17,17 +17,17 @@
 // stream frame they belong to, so the display can follow what is heard.
 //
 // Runs on the event thread, like the output that calls it.
-class Metronome final : public platform::SampleSource
+class Metronome final : public samples::Source
 {
 public:
     Metronome(double mesure, double tempo, double mPhase, double mDecay, int mIndex, double freq1, double freq2,
-              int accent, double force, bool ordinateur, platform::SampleOutput* sound = nullptr);
+              int accent, double force, bool ordinateur, samples::Stream* sound = nullptr);
     ~Metronome() override;
     Metronome(const Metronome&) = delete;
     Metronome& operator=(const Metronome&) = delete;
 
     // The output the clicks play through; a playing generator is stopped.
-    void setSound(platform::SampleOutput* sound);
+    void setSound(samples::Stream* sound);
 
     // Starts a new stream with the tempo, bar, accent, phase, decay and
     // index set before; a running stream is replaced, never doubled.
@@ -108,7 +108,7 @@ private:
     // The whole part of _mDuration, at least 1.
     std::int32_t m_beatFrames = 1;
 
-    platform::SampleOutput* m_sound;
+    samples::Stream* m_sound;
     bool m_playing = false;
     // Frames written in the current stream.
     std::int64_t m_written = 0;
