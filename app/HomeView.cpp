@@ -3,6 +3,7 @@
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/Projection.h"
 #include "platform/stage/PictureButton.h"
+#include "platform/stage/Place.h"
 #include "platform/stage/TextField.h"
 
 #include <array>
@@ -49,17 +50,14 @@ platform::Icon* makeIcon(const char* name, const char* picture, int column, int 
 platform::TextField* makeText(QPointF at, qreal width, qreal height, const platform::TextFormat& format,
                               QGraphicsItem* parent)
 {
-    auto* text = new platform::TextField(QSizeF(width, height), format, parent);
-    text->setPos(at);
-    text->setVerticallyCentred(true);
-    return text;
+    return platform::placedText(parent, at, QSizeF(width, height), format);
 }
 
 } // namespace
 
 HomeView::HomeView(QGraphicsItem* parent)
     : View(QStringLiteral("accueilC"), parent),
-      languageC(new platform::DropDownBox(kLanguageSize, this)),
+      languageC(platform::place<platform::DropDownBox>(this, kLanguageAt, "languageC", kLanguageSize)),
       icon1(makeIcon("icon1", "icon_tuner", 0, 0, this)),
       icon2(makeIcon("icon2", "icon_composer", 1, 0, this)),
       icon3(makeIcon("icon3", "icon_metronome", 2, 0, this)),
@@ -73,19 +71,14 @@ HomeView::HomeView(QGraphicsItem* parent)
                          this)),
       update(makeText(kUpdateAt, kTextWidth / 2, kSmallTextHeight,
                       platform::textFormat(16, kSecondaryText, Qt::AlignRight), this)),
-      logoC(new platform::PictureButton(QStringLiteral("logo_large"), kLogoSize, this)),
-      b_close(new platform::PictureButton(QStringLiteral("button_close"), QSizeF(kCloseSize, kCloseSize), this))
+      logoC(platform::place<platform::PictureButton>(this, kLogoAt, "logoC", QStringLiteral("logo_large"), kLogoSize)),
+      b_close(platform::place<platform::PictureButton>(this, kCloseAt, "b_close", QStringLiteral("button_close"),
+                                                       QSizeF(kCloseSize, kCloseSize)))
 {
-    languageC->setObjectName(QStringLiteral("languageC"));
-    languageC->setPos(kLanguageAt);
     languageC->setRows({{QStringLiteral("English"), QStringLiteral("en")},
                         {QStringLiteral("Français"), QStringLiteral("fr")},
                         {QStringLiteral("Deutsch"), QStringLiteral("de")}});
-    logoC->setObjectName(QStringLiteral("logoC"));
-    logoC->setPos(kLogoAt);
-    b_close->setObjectName(QStringLiteral("b_close"));
     b_close->setHighlightOnHover(true);
-    b_close->setPos(kCloseAt);
 }
 
 platform::Icon* HomeView::icon(int k) const

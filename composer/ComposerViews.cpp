@@ -3,6 +3,7 @@
 #include "platform/stage/Backdrop.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Palette.h"
+#include "platform/stage/Place.h"
 #include "platform/stage/Slider.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/Stepper.h"
@@ -18,6 +19,9 @@
 namespace composer {
 namespace {
 
+using platform::place;
+using platform::SymbolButton;
+
 using platform::kHeadingColour;
 const QColor kRecordRed(0xF0, 0x5A, 0x5A);
 
@@ -32,20 +36,10 @@ constexpr qreal kBigTop = 80;
 constexpr std::array<bool, 12> kBlackInOctave{false, true, false, true, false, false,
                                               true, false, true, false, true, false};
 
-template <class Item>
-Item* placed(Item* item, QPointF at, const QString& name)
-{
-    item->setObjectName(name);
-    item->setPos(at);
-    return item;
-}
-
 platform::TextField* label(QGraphicsItem* parent, QPointF at, QSizeF box, int pixels = kCaptionPixels,
                            Qt::Alignment align = Qt::AlignLeft, QColor colour = Qt::white, bool bold = false)
 {
-    auto* field = new platform::TextField(box, platform::textFormat(pixels, colour, align, bold), parent);
-    field->setPos(at);
-    field->setVerticallyCentred(true);
+    platform::TextField* field = platform::placedText(parent, at, box, pixels, align, bold, colour);
     field->setWordWrap(true);
     return field;
 }
@@ -212,26 +206,22 @@ GeneSmall::GeneSmall(QGraphicsItem* parent)
       octaveG(label(this, {122, 176}, {240, 32}, kOctavePixels, Qt::AlignLeft, Qt::white, true)),
       octaveGplus(label(this, {266, 236}, {140, 24}, kCaptionPixels, Qt::AlignRight, kHeadingColour)),
       octaveGmoins(label(this, {74, 236}, {140, 24}, kCaptionPixels, Qt::AlignLeft, kHeadingColour)),
-      keyboard(placed(new Keyboard(kFirstKey, kKeys, {64, 200}, {40, 120}, QStringLiteral("TNOTE_"), 0, this),
-                      {16, 272}, QStringLiteral("keyboard"))),
-      synthePlay(placed(new platform::SymbolButton(platform::SymbolButton::Symbol::Start, {100, 52}, this),
-                        {kLeft, 516}, QStringLiteral("synthePlay"))),
-      syntheStop(placed(new platform::SymbolButton(platform::SymbolButton::Symbol::Stop, {100, 52}, this),
-                        {kLeft, 516}, QStringLiteral("syntheStop"))),
-      syntheRecord(placed(new ComposerButton(ComposerButton::Symbol::Record, {100, 52}, this), {124, 516},
-                          QStringLiteral("syntheRecord"))),
-      octaSup(placed(new ComposerButton(ComposerButton::Symbol::OctaveUp, {56, 48}, this), {412, 212},
-                     QStringLiteral("octaSup"))),
-      octaInf(placed(new ComposerButton(ComposerButton::Symbol::OctaveDown, {56, 48}, this), {kLeft, 212},
-                     QStringLiteral("octaInf"))),
+      keyboard(place<Keyboard>(this, {16, 272}, "keyboard",
+                               kFirstKey, kKeys, QSizeF(64, 200), QSizeF(40, 120), QStringLiteral("TNOTE_"), 0)),
+      synthePlay(place<SymbolButton>(this, {kLeft, 516}, "synthePlay", SymbolButton::Symbol::Start, QSizeF(100, 52))),
+      syntheStop(place<SymbolButton>(this, {kLeft, 516}, "syntheStop", SymbolButton::Symbol::Stop, QSizeF(100, 52))),
+      syntheRecord(place<ComposerButton>(this, {124, 516}, "syntheRecord",
+                                         ComposerButton::Symbol::Record, QSizeF(100, 52))),
+      octaSup(place<ComposerButton>(this, {412, 212}, "octaSup", ComposerButton::Symbol::OctaveUp, QSizeF(56, 48))),
+      octaInf(place<ComposerButton>(this, {kLeft, 212}, "octaInf", ComposerButton::Symbol::OctaveDown, QSizeF(56, 48))),
       b_intrumentCategoryC(
-          placed(new ListButton({222, 46}, this), {kLeft, 120}, QStringLiteral("b_intrumentCategoryC"))),
-      b_intrumentC(placed(new ListButton({222, 46}, this), {246, 120}, QStringLiteral("b_intrumentC"))),
-      freqgen(placed(new platform::TextInput({222, 40}, this), {246, 522}, QStringLiteral("freqgen"))),
-      basisFreqG(placed(new platform::Stepper(this), {296, 654}, QStringLiteral("basisFreqG"))),
-      volumeG(placed(new platform::Slider(260, this), {190, 616}, QStringLiteral("volumeG"))),
-      accordG(placed(new platform::CheckBox({34, 34}, this), {296, 701}, QStringLiteral("accordG"))),
-      fullscreenG(placed(new platform::PushButton({200, 48}, this), {268, 744}, QStringLiteral("fullscreenG")))
+          place<ListButton>(this, {kLeft, 120}, "b_intrumentCategoryC", QSizeF(222, 46))),
+      b_intrumentC(place<ListButton>(this, {246, 120}, "b_intrumentC", QSizeF(222, 46))),
+      freqgen(place<platform::TextInput>(this, {246, 522}, "freqgen", QSizeF(222, 40))),
+      basisFreqG(place<platform::Stepper>(this, {296, 654}, "basisFreqG")),
+      volumeG(place<platform::Slider>(this, {190, 616}, "volumeG", 260)),
+      accordG(place<platform::CheckBox>(this, {296, 701}, "accordG", QSizeF(34, 34))),
+      fullscreenG(place<platform::PushButton>(this, {268, 744}, "fullscreenG", QSizeF(200, 48)))
 {
     freqgen->setTextFormat(platform::textFormat(kCaptionPixels, Qt::white));
     accordG->setLabel(QString());
@@ -249,19 +239,15 @@ GeneBig::GeneBig(QGraphicsItem* parent)
       octaveG2(label(this, {255, 160}, {210, 32}, kOctavePixels, Qt::AlignHCenter, Qt::white, true)),
       octaveGplus(label(this, {300, 100}, {104, 44}, kCaptionPixels, Qt::AlignRight, kHeadingColour)),
       octaveGmoins(label(this, {76, 100}, {104, 44}, kCaptionPixels, Qt::AlignLeft, kHeadingColour)),
-      keyboard(placed(new Keyboard(kFirstKey, kKeys, {30, 380}, {20, 230}, QStringLiteral("T"), kNameOffset, this),
-                      {15, 204}, QStringLiteral("keyboard"))),
-      synthePlay(placed(new platform::SymbolButton(platform::SymbolButton::Symbol::Start, {100, 52}, this),
-                        {kLeft, 630}, QStringLiteral("synthePlay"))),
-      syntheStop(placed(new platform::SymbolButton(platform::SymbolButton::Symbol::Stop, {100, 52}, this),
-                        {kLeft, 630}, QStringLiteral("syntheStop"))),
-      syntheRecord(placed(new ComposerButton(ComposerButton::Symbol::Record, {100, 52}, this), {124, 630},
-                          QStringLiteral("syntheRecord"))),
-      octaSup(placed(new ComposerButton(ComposerButton::Symbol::OctaveUp, {56, 48}, this), {412, 98},
-                     QStringLiteral("octaSup"))),
-      octaInf(placed(new ComposerButton(ComposerButton::Symbol::OctaveDown, {56, 48}, this), {kLeft, 98},
-                     QStringLiteral("octaInf"))),
-      quitfullscreen(placed(new platform::PushButton({200, 48}, this), {268, 744}, QStringLiteral("quitfullscreen")))
+      keyboard(place<Keyboard>(this, {15, 204}, "keyboard",
+                               kFirstKey, kKeys, QSizeF(30, 380), QSizeF(20, 230), QStringLiteral("T"), kNameOffset)),
+      synthePlay(place<SymbolButton>(this, {kLeft, 630}, "synthePlay", SymbolButton::Symbol::Start, QSizeF(100, 52))),
+      syntheStop(place<SymbolButton>(this, {kLeft, 630}, "syntheStop", SymbolButton::Symbol::Stop, QSizeF(100, 52))),
+      syntheRecord(place<ComposerButton>(this, {124, 630}, "syntheRecord",
+                                         ComposerButton::Symbol::Record, QSizeF(100, 52))),
+      octaSup(place<ComposerButton>(this, {412, 98}, "octaSup", ComposerButton::Symbol::OctaveUp, QSizeF(56, 48))),
+      octaInf(place<ComposerButton>(this, {kLeft, 98}, "octaInf", ComposerButton::Symbol::OctaveDown, QSizeF(56, 48))),
+      quitfullscreen(place<platform::PushButton>(this, {268, 744}, "quitfullscreen", QSizeF(200, 48)))
 {
     quitfullscreen->setTextFormat(platform::textFormat(kButtonPixels, Qt::white));
 }

@@ -1,8 +1,8 @@
 #include "harmonica/CircleViews.h"
 
 #include "harmonica/HarmonicaModel.h"
-#include "harmonica/ViewParts.h"
 #include "platform/stage/Palette.h"
+#include "platform/stage/Place.h"
 #include "platform/stage/Stage.h"
 
 #include <QPainter>
@@ -35,7 +35,7 @@ QPointF onCircle(qreal radius, qreal degrees)
 platform::TextField* text(QGraphicsItem* parent, QPointF at, QSizeF box, int pixels, Qt::Alignment align,
                           bool bold = false, QColor colour = Qt::white)
 {
-    platform::TextField* field = placedText(parent, at, box, pixels, align, bold, colour);
+    platform::TextField* field = platform::placedText(parent, at, box, pixels, align, bold, colour);
     field->setWordWrap(true);
     return field;
 }

@@ -1,10 +1,10 @@
 #include "harmonica/HarmonicaViews.h"
 
-#include "harmonica/ViewParts.h"
 #include "platform/stage/Backdrop.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Palette.h"
+#include "platform/stage/Place.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/SymbolButton.h"
 
@@ -12,6 +12,10 @@
 
 namespace harmonica {
 namespace {
+
+using platform::place;
+using platform::placedText;
+using Symbol = platform::SymbolButton::Symbol;
 
 const QColor kHeading(0x8A, 0xC4, 0xFF);
 const QColor kCellEdge(0x55, 0x5F, 0x6B);
@@ -64,39 +68,6 @@ qreal rowTop(int row, qreal top, qreal pitch)
 {
     // The hole numbers sit between the blow and the draw rows.
     return top + row * pitch + (row > kBlowRow ? kHoleNumbers : 0);
-}
-
-platform::DropDownBox* combo(QGraphicsItem* parent, QPointF at, QSizeF size, const char* name)
-{
-    auto* box = new platform::DropDownBox(size, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setPos(at);
-    return box;
-}
-
-platform::SymbolButton* symbolButton(platform::SymbolButton::Symbol symbol, QSizeF size, QGraphicsItem* parent,
-                                     QPointF at, const char* name)
-{
-    auto* button = new platform::SymbolButton(symbol, size, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPos(at);
-    return button;
-}
-
-ListButton* listButton(QGraphicsItem* parent, QPointF at, QSizeF size, const char* name)
-{
-    auto* button = new ListButton(size, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPos(at);
-    return button;
-}
-
-platform::PushButton* pushButton(QGraphicsItem* parent, QPointF at, QSizeF size, const char* name)
-{
-    auto* button = new platform::PushButton(size, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPos(at);
-    return button;
 }
 
 void addHoleNumbers(QGraphicsItem* parent, qreal top, qreal pitch)
@@ -209,35 +180,35 @@ HarmoSmall::HarmoSmall(QGraphicsItem* parent)
     : View(QStringLiteral("harmoSmall"), parent),
       txtTitle(placedText(this, {kLeft, 84}, {456, 30}, kTitlePixels, Qt::AlignHCenter, true)),
       txtdisplay(placedText(this, {kLeft, 118}, {120, 36}, kCaptionPixels)),
-      modeC(combo(this, {136, 118}, {332, 36}, "modeC")),
+      modeC(place<platform::DropDownBox>(this, {136, 118}, "modeC", QSizeF(332, 36))),
       txtHarmonica(placedText(this, {kLeft, 160}, {112, 36}, kCaptionPixels)),
-      harmonicaC(combo(this, {124, 160}, kComboSmall, "harmonicaC")),
+      harmonicaC(place<platform::DropDownBox>(this, {124, 160}, "harmonicaC", kComboSmall)),
       txtTonality(placedText(this, {244, 160}, {112, 36}, kCaptionPixels)),
-      tonaliteC(combo(this, {356, 160}, kComboSmall, "tonaliteC")),
+      tonaliteC(place<platform::DropDownBox>(this, {356, 160}, "tonaliteC", kComboSmall)),
       txtPosition(placedText(this, {kLeft, 202}, {112, 36}, kCaptionPixels)),
-      positionC(combo(this, {124, 202}, kComboSmall, "positionC")),
+      positionC(place<platform::DropDownBox>(this, {124, 202}, "positionC", kComboSmall)),
       txtScale(placedText(this, {kLeft, 244}, {100, 36}, kCaptionPixels)),
-      b_list_scale(listButton(this, {112, 244}, {356, 36}, "b_list_scale")),
+      b_list_scale(place<ListButton>(this, {112, 244}, "b_list_scale", QSizeF(356, 36))),
       txtGamme(placedText(this, {kLeft, 284}, {456, 28}, kValuePixels - 2, Qt::AlignHCenter, true, kHeading)),
-      b_list_groove(listButton(this, {kLeft, 636}, {456, 36}, "b_list_groove")),
+      b_list_groove(place<ListButton>(this, {kLeft, 636}, "b_list_groove", QSizeF(456, 36))),
       harmoScalePlay(
-          symbolButton(platform::SymbolButton::Symbol::Start, kPlayButton, this, {kLeft, 680}, "harmoScalePlay")),
-      harmoScaleStop(symbolButton(platform::SymbolButton::Symbol::Stop, kPlayButton, this, {84, 680}, "harmoScaleStop")),
-      groovePlay(symbolButton(platform::SymbolButton::Symbol::Start, kPlayButton, this, {332, 680}, "groovePlay")),
-      grooveStop(symbolButton(platform::SymbolButton::Symbol::Stop, kPlayButton, this, {404, 680}, "grooveStop")),
+          place<platform::SymbolButton>(this, {kLeft, 680}, "harmoScalePlay", Symbol::Start, kPlayButton)),
+      harmoScaleStop(place<platform::SymbolButton>(this, {84, 680}, "harmoScaleStop", Symbol::Stop, kPlayButton)),
+      groovePlay(place<platform::SymbolButton>(this, {332, 680}, "groovePlay", Symbol::Start, kPlayButton)),
+      grooveStop(place<platform::SymbolButton>(this, {404, 680}, "grooveStop", Symbol::Stop, kPlayButton)),
       txtoctave(placedText(this, {kLeft, 752}, {80, 40}, kCaptionPixels)),
       octaveG(placedText(this, {140, 752}, {96, 40}, kCaptionPixels, Qt::AlignHCenter, true)),
-      octaSup(symbolButton(platform::SymbolButton::Symbol::Plus, kStepButton, this, {238, 752}, "octaSup")),
-      octaInf(symbolButton(platform::SymbolButton::Symbol::Minus, kStepButton, this, {94, 752}, "octaInf")),
+      octaSup(place<platform::SymbolButton>(this, {238, 752}, "octaSup", Symbol::Plus, kStepButton)),
+      octaInf(place<platform::SymbolButton>(this, {94, 752}, "octaInf", Symbol::Minus, kStepButton)),
       beat(placedText(this, {206, 680}, {64, 40}, kValuePixels, Qt::AlignHCenter, true)),
       tempoText(placedText(this, {150, 722}, {180, 24}, kCaptionPixels - 2, Qt::AlignHCenter, false, kHeading)),
-      tempoSup(symbolButton(platform::SymbolButton::Symbol::Plus, kStepButton, this, {272, 680}, "tempoSup")),
-      tempoInf(symbolButton(platform::SymbolButton::Symbol::Minus, kStepButton, this, {160, 680}, "tempoInf")),
+      tempoSup(place<platform::SymbolButton>(this, {272, 680}, "tempoSup", Symbol::Plus, kStepButton)),
+      tempoInf(place<platform::SymbolButton>(this, {160, 680}, "tempoInf", Symbol::Minus, kStepButton)),
       dieseBemol(new platform::CheckBox(QSizeF(34, 34), this)),
       dieseBemolText(placedText(this, {342, 755}, {30, 34}, kValuePixels + 4)),
-      fullscreen(pushButton(this, {244, 202}, {224, 36}, "fullscreen")),
+      fullscreen(place<platform::PushButton>(this, {244, 202}, "fullscreen", QSizeF(224, 36))),
       txtBar(placedText(this, {kLeft, 760}, {120, 30}, kCaptionPixels)),
-      bluesSchemaC(combo(this, {136, 760}, {200, 30}, "bluesSchemaC"))
+      bluesSchemaC(place<platform::DropDownBox>(this, {136, 760}, "bluesSchemaC", QSizeF(200, 30)))
 {
     dieseBemol->setObjectName(QStringLiteral("dieseBemol"));
     dieseBemol->setPos(304, 755);
@@ -260,7 +231,7 @@ HarmoBig::HarmoBig(QGraphicsItem* parent)
       txtTonality(placedText(this, {20, 88}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
       txtPosition(placedText(this, {20, 136}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
       txtScale(placedText(this, {20, 184}, {440, 80}, kBigCaptionPixels - 4, Qt::AlignLeft, false, kHeading)),
-      quitfullscreen(pushButton(this, {140, 720}, kPushSize, "quitfullscreen"))
+      quitfullscreen(place<platform::PushButton>(this, {140, 720}, "quitfullscreen", kPushSize))
 {
     txtScale->setWordWrap(true);
     setZValue(kBigViewDepth);

@@ -3,6 +3,7 @@
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Palette.h"
+#include "platform/stage/Place.h"
 #include "platform/stage/SymbolButton.h"
 #include "platform/stage/TextField.h"
 #include "platform/stage/TextFormat.h"
@@ -16,6 +17,8 @@
 
 namespace metronome {
 namespace {
+
+using Symbol = platform::SymbolButton::Symbol;
 
 const QColor kWood(0x8B, 0x4A, 0x26);
 const QColor kWoodDark(0x5A, 0x2E, 0x17);
@@ -51,33 +54,21 @@ constexpr qreal kRowHeight = 46;
 constexpr qreal kOptionsTop = 660;
 constexpr qreal kOptionsGap = 44;
 constexpr QSizeF kBoxSize{34, 34};
+constexpr QSizeF kPlaySize{90, kRowHeight};
 
 platform::TextField* text(QGraphicsItem* parent, QPointF at, QSizeF box, int pixels, const char* name,
                           Qt::Alignment align = Qt::AlignLeft)
 {
-    auto* field = new platform::TextField(box, platform::textFormat(pixels, Qt::white, align), parent);
+    platform::TextField* field = platform::placedText(parent, at, box, pixels, align);
     field->setObjectName(QString::fromLatin1(name));
-    field->setPos(at);
-    field->setVerticallyCentred(true);
     return field;
 }
 
 platform::CheckBox* checkBox(QGraphicsItem* parent, QPointF at, const char* name)
 {
-    auto* box = new platform::CheckBox(kBoxSize, parent);
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = platform::place<platform::CheckBox>(parent, at, name, kBoxSize);
     box->setLargeIndicator();
-    box->setPos(at);
     return box;
-}
-
-platform::SymbolButton* symbolButton(platform::SymbolButton::Symbol symbol, QGraphicsItem* parent, QPointF at,
-                                     const char* name)
-{
-    auto* button = new platform::SymbolButton(symbol, QSizeF(90, kRowHeight), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPos(at);
-    return button;
 }
 
 // The case: a tall pyramid of wood with a pale scale down its middle,
@@ -207,10 +198,10 @@ MetronomeDisplay::MetronomeDisplay(QGraphicsItem* parent)
 
 MetroSmall::MetroSmall(QGraphicsItem* parent)
     : View(QStringLiteral("metroSmall"), parent),
-      beat(new platform::TextInput(QSizeF(110, kRowHeight), this)),
+      beat(platform::place<platform::TextInput>(this, {12, kRowTop}, "beat", QSizeF(110, kRowHeight))),
       tempoText(text(this, {338, kRowTop}, {130, kRowHeight}, kNamePixels, "tempoText", Qt::AlignHCenter)),
-      metroPlay(symbolButton(platform::SymbolButton::Symbol::Start, this, {134, kRowTop}, "metroPlay")),
-      metroStop(symbolButton(platform::SymbolButton::Symbol::Stop, this, {236, kRowTop}, "metroStop")),
+      metroPlay(platform::place<platform::SymbolButton>(this, {134, kRowTop}, "metroPlay", Symbol::Start, kPlaySize)),
+      metroStop(platform::place<platform::SymbolButton>(this, {236, kRowTop}, "metroStop", Symbol::Stop, kPlaySize)),
       tronome(new DrawnPart(QStringLiteral("tronome"),
                             QRectF(kPivot.x() - kBodyBottomHalf, kBodyTop, 2 * kBodyBottomHalf,
                                    kBodyBottom - kBodyTop),
@@ -231,13 +222,12 @@ MetroSmall::MetroSmall(QGraphicsItem* parent)
       txtaccent(text(this, {24, kOptionsTop - 5}, {246, 44}, kCaptionPixels, "txtaccent")),
       muteG(checkBox(this, {12, kOptionsTop + kOptionsGap}, "muteG")),
       txtmuet(text(this, {50, kOptionsTop + kOptionsGap}, {160, 34}, kCaptionPixels, "txtmuet")),
-      timbreG(new platform::DropDownBox(QSizeF(196, 40), this)),
+      timbreG(platform::place<platform::DropDownBox>(this, {272, kOptionsTop + kOptionsGap}, "timbreG",
+                                                     QSizeF(196, 40))),
       LED2(new Lamp(QStringLiteral("LED2"), kLamp2, this)),
       LED3(new Lamp(QStringLiteral("LED3"), kLamp3, this)),
       display(new MetronomeDisplay(this))
 {
-    beat->setObjectName(QStringLiteral("beat"));
-    beat->setPos(12, kRowTop);
     beat->setTextFormat(platform::textFormat(kFieldPixels, Qt::white));
     // The weight bottom's height above the pivot, as the arm's frame counts it.
     aiguille->setPos(kPivot);
@@ -255,8 +245,6 @@ MetroSmall::MetroSmall(QGraphicsItem* parent)
     beatAccentG->setZValue(1);
     txtaccent->setWordWrap(true);
     b_mesureC->setPos(272, kOptionsTop - 3);
-    timbreG->setObjectName(QStringLiteral("timbreG"));
-    timbreG->setPos(272, kOptionsTop + kOptionsGap);
     timbreG->setRows({{QStringLiteral("Wood"), QStringLiteral("wood")},
                       {QStringLiteral("Glock"), QStringLiteral("glock")},
                       {QStringLiteral("Digital"), QStringLiteral("digital")},

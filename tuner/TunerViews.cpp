@@ -5,6 +5,7 @@
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Palette.h"
+#include "platform/stage/Place.h"
 #include "platform/stage/Slider.h"
 #include "platform/stage/Stage.h"
 #include "platform/stage/Stepper.h"
@@ -16,6 +17,10 @@
 
 namespace tuner {
 namespace {
+
+using platform::place;
+using platform::placedText;
+using Symbol = platform::SymbolButton::Symbol;
 
 const QColor kHeading(0x8A, 0xC4, 0xFF);
 const QColor kWhiteKey(0xF4, 0xF6, 0xF8);
@@ -61,47 +66,19 @@ constexpr qreal kBigTop = 80;
 constexpr qreal kScaleCentreX = 240;
 constexpr qreal kScaleTop = 400;
 
-platform::TextField* text(QGraphicsItem* parent, QPointF at, QSizeF box, int pixels,
-                          Qt::Alignment align = Qt::AlignLeft, bool bold = false, QColor colour = Qt::white)
-{
-    auto* field = new platform::TextField(box, platform::textFormat(pixels, colour, align, bold), parent);
-    field->setPos(at);
-    field->setVerticallyCentred(true);
-    return field;
-}
-
 platform::TextField* caption(QGraphicsItem* parent, QPointF at, QSizeF box)
 {
-    platform::TextField* field = text(parent, at, box, kCaptionPixels);
+    platform::TextField* field = platform::placedText(parent, at, box, kCaptionPixels);
     field->setWordWrap(true);
     return field;
 }
 
 platform::CheckBox* checkBox(QGraphicsItem* parent, QPointF at, const char* name)
 {
-    auto* box = new platform::CheckBox(kCheckBoxSize, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setPos(at);
+    auto* box = platform::place<platform::CheckBox>(parent, at, name, kCheckBoxSize);
     box->setLabel(QString());
     box->setLargeIndicator();
     return box;
-}
-
-platform::PushButton* pushButton(QGraphicsItem* parent, QPointF at, const char* name)
-{
-    auto* button = new platform::PushButton(kPushSize, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPos(at);
-    return button;
-}
-
-platform::SymbolButton* symbolButton(platform::SymbolButton::Symbol symbol, QSizeF size, QGraphicsItem* parent,
-                                     QPointF at, const char* name)
-{
-    auto* button = new platform::SymbolButton(symbol, size, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setPos(at);
-    return button;
 }
 
 } // namespace
@@ -240,55 +217,43 @@ void Needle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 TunerSmall::TunerSmall(QGraphicsItem* parent)
     : View(QStringLiteral("tunerSmall"), parent),
       // Readouts, beside the level bar.
-      txtnote(text(this, {kLeft, 88}, {84, 38}, kCaptionPixels)),
-      txtoctave(text(this, {236, 88}, {96, 38}, kCaptionPixels)),
-      txtdisplay(text(this, {kLeft, 512}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
+      txtnote(placedText(this, {kLeft, 88}, {84, 38}, kCaptionPixels)),
+      txtoctave(placedText(this, {236, 88}, {96, 38}, kCaptionPixels)),
+      txtdisplay(placedText(this, {kLeft, 512}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
       txtspectre(caption(this, {kLeft, 656}, {456, 24})),
       txtecho(caption(this, {200, 580}, {268, 34})),
-      txtfreq(text(this, {kLeft, 128}, {200, 24}, kCaptionPixels)),
-      txtdesfreq(text(this, {kLeft, 152}, {200, 24}, kCaptionPixels)),
+      txtfreq(placedText(this, {kLeft, 128}, {200, 24}, kCaptionPixels)),
+      txtdesfreq(placedText(this, {kLeft, 152}, {200, 24}, kCaptionPixels)),
       txtstartstop(caption(this, {kLeft, 296}, {296, 48})),
-      txtoptions(text(this, {kLeft, 348}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
+      txtoptions(placedText(this, {kLeft, 348}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
       txtrefresh(caption(this, {kLeft, 420}, {270, 40})),
       txtreffreq(caption(this, {kLeft, 376}, {270, 40})),
       txtlangue(caption(this, {kLeft, 538}, {270, 40})),
       txtinstrument(caption(this, {kLeft, 464}, {300, 44})),
-      txtfast(text(this, {kLeft, 682}, {92, 30}, kCaptionPixels, Qt::AlignRight)),
-      txtaccurate(text(this, {380, 682}, {96, 30}, kCaptionPixels)),
-      temps(text(this, {98, 88}, {136, 38}, kNotePixels, Qt::AlignLeft, true)),
-      octaveText(text(this, {334, 88}, {100, 38}, kNotePixels, Qt::AlignLeft, true)),
-      mps(text(this, {214, 128}, {222, 24}, kReadoutPixels)),
-      freqRe(text(this, {214, 152}, {222, 24}, kReadoutPixels)),
+      txtfast(placedText(this, {kLeft, 682}, {92, 30}, kCaptionPixels, Qt::AlignRight)),
+      txtaccurate(placedText(this, {380, 682}, {96, 30}, kCaptionPixels)),
+      temps(placedText(this, {98, 88}, {136, 38}, kNotePixels, Qt::AlignLeft, true)),
+      octaveText(placedText(this, {334, 88}, {100, 38}, kNotePixels, Qt::AlignLeft, true)),
+      mps(placedText(this, {214, 128}, {222, 24}, kReadoutPixels)),
+      freqRe(placedText(this, {214, 152}, {222, 24}, kReadoutPixels)),
       pianoC(new PianoOctave(this)),
-      bstart(symbolButton(platform::SymbolButton::Symbol::Start, kStartStopSize, this, {320, 296}, "bstart")),
-      bstop(symbolButton(platform::SymbolButton::Symbol::Stop, kStartStopSize, this, {320, 296}, "bstop")),
-      fullscreen(pushButton(this, kPushAt, "fullscreen")),
-      basisFreq(new platform::Stepper(this)),
-      refreshRate(new platform::Stepper(this)),
-      instrument(new platform::DropDownBox(QSizeF(136, 40), this)),
-      inter(new platform::DropDownBox(QSizeF(176, 40), this)),
+      bstart(place<platform::SymbolButton>(this, {320, 296}, "bstart", Symbol::Start, kStartStopSize)),
+      bstop(place<platform::SymbolButton>(this, {320, 296}, "bstop", Symbol::Stop, kStartStopSize)),
+      fullscreen(place<platform::PushButton>(this, kPushAt, "fullscreen", kPushSize)),
+      basisFreq(place<platform::Stepper>(this, {296, 376}, "basisFreq")),
+      refreshRate(place<platform::Stepper>(this, {296, 420}, "refreshRate")),
+      instrument(place<platform::DropDownBox>(this, {332, 466}, "instrument", QSizeF(136, 40))),
+      inter(place<platform::DropDownBox>(this, {292, 538}, "inter", QSizeF(176, 40))),
       dieseBemol(checkBox(this, {kLeft, 580}, "dieseBemol")),
-      dieseBemolText(text(this, {52, 580}, {40, 34}, kSignPixels)),
+      dieseBemolText(placedText(this, {52, 580}, {40, 34}, kSignPixels)),
       echoSuppr(checkBox(this, {160, 580}, "echoSuppr")),
       autoMicLevel(checkBox(this, {kLeft, 620}, "autoMicLevel")),
-      gainAutoText(text(this, {52, 620}, {150, 34}, kCaptionPixels)),
-      sliderMicGain(new platform::Slider(220, this)),
-      accuracy(new platform::Slider(232, this))
+      gainAutoText(placedText(this, {52, 620}, {150, 34}, kCaptionPixels)),
+      sliderMicGain(place<platform::Slider>(this, {210, 624}, "sliderMicGain", 220)),
+      accuracy(place<platform::Slider>(this, {112, 684}, "accuracy", 232))
 {
     pianoC->setObjectName(QStringLiteral("pianoC"));
     pianoC->setPos((platform::Stage::kWidth - pianoC->boundingRect().width()) / 2, 178);
-    basisFreq->setObjectName(QStringLiteral("basisFreq"));
-    basisFreq->setPos(296, 376);
-    refreshRate->setObjectName(QStringLiteral("refreshRate"));
-    refreshRate->setPos(296, 420);
-    instrument->setObjectName(QStringLiteral("instrument"));
-    instrument->setPos(332, 466);
-    inter->setObjectName(QStringLiteral("inter"));
-    inter->setPos(292, 538);
-    sliderMicGain->setObjectName(QStringLiteral("sliderMicGain"));
-    sliderMicGain->setPos(210, 624);
-    accuracy->setObjectName(QStringLiteral("accuracy"));
-    accuracy->setPos(112, 684);
     fullscreen->setTextFormat(platform::textFormat(kButtonPixels, Qt::white));
 
     QList<platform::DropDownBox::Row> instruments;
@@ -307,21 +272,18 @@ TunerBig::TunerBig(QGraphicsItem* parent)
       backdrop(new platform::Backdrop(
           QRectF(0, kBigTop, platform::Stage::kWidth, platform::Stage::kHeight - kBigTop), this)),
       txtreffreq(caption(this, {20, 96}, {290, 40})),
-      txtbasisFreq(text(this, {310, 96}, {150, 40}, kNeighbourPixels - 6, Qt::AlignRight, true)),
-      temps(text(this, {0, 160}, {platform::Stage::kWidth, 130}, kBigNotePixels, Qt::AlignHCenter, true)),
-      temps2(text(this, {170, 326}, {140, 50}, kNeighbourPixels, Qt::AlignHCenter, true, platform::kAccentColour)),
-      noteprec(text(this, {20, 326}, {140, 50}, kNeighbourPixels, Qt::AlignLeft, false, kHeading)),
-      notesuiv(text(this, {320, 326}, {140, 50}, kNeighbourPixels, Qt::AlignRight, false, kHeading)),
-      barre(new NeedleScale(this)),
-      cursor(new Needle(kScaleCentreX, this)),
-      bstart(symbolButton(platform::SymbolButton::Symbol::Start, QSizeF(160, 56), this, {160, 530}, "bstart")),
-      bstop(symbolButton(platform::SymbolButton::Symbol::Stop, QSizeF(160, 56), this, {160, 530}, "bstop")),
-      quitfullscreen(pushButton(this, kPushAt, "quitfullscreen"))
+      txtbasisFreq(placedText(this, {310, 96}, {150, 40}, kNeighbourPixels - 6, Qt::AlignRight, true)),
+      temps(placedText(this, {0, 160}, {platform::Stage::kWidth, 130}, kBigNotePixels, Qt::AlignHCenter, true)),
+      temps2(placedText(this, {170, 326}, {140, 50}, kNeighbourPixels, Qt::AlignHCenter, true,
+                        platform::kAccentColour)),
+      noteprec(placedText(this, {20, 326}, {140, 50}, kNeighbourPixels, Qt::AlignLeft, false, kHeading)),
+      notesuiv(placedText(this, {320, 326}, {140, 50}, kNeighbourPixels, Qt::AlignRight, false, kHeading)),
+      barre(place<NeedleScale>(this, {kScaleCentreX, kScaleTop}, "barre")),
+      cursor(place<Needle>(this, {kScaleCentreX, kScaleTop}, "cursor", kScaleCentreX)),
+      bstart(place<platform::SymbolButton>(this, {160, 530}, "bstart", Symbol::Start, QSizeF(160, 56))),
+      bstop(place<platform::SymbolButton>(this, {160, 530}, "bstop", Symbol::Stop, QSizeF(160, 56))),
+      quitfullscreen(place<platform::PushButton>(this, kPushAt, "quitfullscreen", kPushSize))
 {
-    barre->setObjectName(QStringLiteral("barre"));
-    barre->setPos(kScaleCentreX, kScaleTop);
-    cursor->setObjectName(QStringLiteral("cursor"));
-    cursor->setPos(kScaleCentreX, kScaleTop);
     cursor->setZValue(1);
     quitfullscreen->setTextFormat(platform::textFormat(kButtonPixels, Qt::white));
 }
