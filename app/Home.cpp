@@ -1,3 +1,4 @@
+#include "app/Captions.h"
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
 #include "app/Modules.h"
@@ -31,11 +32,7 @@ const ModuleCaption& captionAt(int index)
 QString caption(int index, const QString& language)
 {
     const ModuleCaption& c = captionAt(index);
-    if (language == QLatin1String("fr"))
-        return QString::fromUtf8(c.fr);
-    if (language == QLatin1String("de"))
-        return QString::fromUtf8(c.de);
-    return QString::fromUtf8(c.en);
+    return QString::fromUtf8(pickLanguage(language, c.en, c.fr, c.de));
 }
 
 QString menuRow(const QString& caption)

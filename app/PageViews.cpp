@@ -1,5 +1,6 @@
 #include "app/PageViews.h"
 
+#include "app/Captions.h"
 #include "platform/stage/Palette.h"
 #include "platform/stage/TextFormat.h"
 
@@ -87,11 +88,7 @@ void PageView::showLanguage(QStringView language)
 {
     if (!hasLanguages())
         return;
-    QGraphicsTextItem* shown = en;
-    if (language == u"fr")
-        shown = fr;
-    else if (language == u"de")
-        shown = de;
+    QGraphicsTextItem* shown = pickLanguage(language, en, fr, de);
     for (QGraphicsTextItem* text : {en, fr, de})
         text->setVisible(text == shown);
     m_shown = shown;

@@ -1,3 +1,4 @@
+#include "app/Captions.h"
 #include "app/ListLayouts.h"
 #include "app/PreferencesFile.h"
 #include "app/Quavorel.h"
@@ -36,15 +37,6 @@ void setButtonCaption(platform::PictureButton* button, const QString& caption)
 {
     if (button && !button->setCaption(caption))
         qCWarning(lcPickLists) << button->objectName() << "has no caption field";
-}
-
-QString barCaptionPrefix(const QString& language)
-{
-    if (language == QLatin1String("fr"))
-        return QStringLiteral("Mesure: ");
-    if (language == QLatin1String("de"))
-        return QStringLiteral("Taktart: ");
-    return QStringLiteral("Bar: ");
 }
 
 template <class Rows>
@@ -214,7 +206,7 @@ void Quavorel::inputListMesureC_click(int row)
     mesureIndex = row;
     if (platform::NavigationView* navigation = listKit().lookupNavigation(NAVI_MesureC.id))
         navigation->setTitle(item.texte);
-    setButtonCaption(b_mesureC, barCaptionPrefix(language) + item.texte);
+    setButtonCaption(b_mesureC, inLanguage(language, u"Bar: ", u"Mesure: ", u"Taktart: ") + item.texte);
     penduleStop();
     mesure = numberFromText(item.label2.trimmed());
     write_config();

@@ -1,5 +1,7 @@
 #include "app/PreferencesFile.h"
 
+#include "app/Captions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -536,11 +538,7 @@ bool treatPreferences(const PrefDocument& user, const PrefDocument& shipped,
 
 int languageCIndexFor(QStringView language)
 {
-    if (language == u"fr")
-        return 1;
-    if (language == u"de")
-        return 2;
-    return 0;
+    return pickLanguage(language, 0, 1, 2);
 }
 
 QString shippedPreferencesPath()

@@ -1,5 +1,6 @@
 #include "app/Quavorel.h"
 
+#include "app/Captions.h"
 #include "composer/ComposerViews.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
@@ -19,16 +20,8 @@ namespace {
 // Over the composer screen, below the module bar.
 constexpr qreal kBigViewDepth = 1;
 
-struct Caption
-{
-    platform::TextField* composer::GeneSmall::*field;
-    const char16_t* en;
-    const char16_t* fr;
-    const char16_t* de;
-};
-
-// Any language but French and German reads English.
-constexpr std::array<Caption, 10> kCaptions = {{
+// The screen's captions.
+constexpr std::array<Caption<composer::GeneSmall>, 10> kCaptions = {{
     {&composer::GeneSmall::txtvolume, u"Volume", u"Volume", u"Lautstärke"},
     {&composer::GeneSmall::txtoctave, u"Octave:", u"Octave:", u"Oktave:"},
     {&composer::GeneSmall::txtMIDIinstrument, u"Synthetic instrument:", u"Instrument de synthèse:",
@@ -44,15 +37,6 @@ constexpr std::array<Caption, 10> kCaptions = {{
     {&composer::GeneSmall::txtreffreq, u"Reference frequency [Hz]:", u"Fréquence de référence[Hz]:",
      u"Referenzfrequenz [Hz]:"},
 }};
-
-QString captionIn(const QString& language, const Caption& caption)
-{
-    if (language == QLatin1String("fr"))
-        return QString::fromUtf16(caption.fr);
-    if (language == QLatin1String("de"))
-        return QString::fromUtf16(caption.de);
-    return QString::fromUtf16(caption.en);
-}
 
 } // namespace
 
@@ -80,8 +64,7 @@ void Quavorel::init_generator()
     geneSmall->show();
     runtime().setFrameRate(HighRate);
 
-    for (const Caption& caption : kCaptions)
-        (geneSmall->*caption.field)->setText(captionIn(language, caption));
+    applyCaptions(*geneSmall, kCaptions, language);
 
     PedaleEcho = false;
     TNOTE_mouseOver.fill(false);

@@ -1,5 +1,6 @@
 #include "app/Quavorel.h"
 
+#include "app/Captions.h"
 #include "composer/ComposerViews.h"
 #include "platform/sound/SynthEngine.h"
 #include "platform/stage/FormControls.h"
@@ -114,12 +115,8 @@ void Quavorel::wireComposerControls(bool on)
     attach(s->fullscreenG->button(), &QAbstractButton::pressed, this, &Quavorel::mouseClick_fullscreenG);
     s->fullscreenG->setTextFormat(textFormatBLANC);
     b->quitfullscreen->setTextFormat(textFormatBLANC);
-    const bool fr = language == QLatin1String("fr");
-    const bool de = language == QLatin1String("de");
-    s->fullscreenG->setLabel(fr ? QStringLiteral("Plein écran") : de ? QStringLiteral("Vollbild")
-                                                                     : QStringLiteral("Full screen"));
-    b->quitfullscreen->setLabel(fr ? QStringLiteral("Fermer") : de ? QStringLiteral("Schließen")
-                                                                   : QStringLiteral("Close"));
+    s->fullscreenG->setLabel(inLanguage(language, u"Full screen", u"Plein écran", u"Vollbild"));
+    b->quitfullscreen->setLabel(inLanguage(language, u"Close", u"Fermer", u"Schließen"));
 }
 
 void Quavorel::setComposerBusy(bool busy)

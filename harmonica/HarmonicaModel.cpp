@@ -1,5 +1,7 @@
 #include "harmonica/HarmonicaModel.h"
 
+#include "app/Captions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,11 +92,7 @@ double clampTempo(double beatNb)
 
 Language languageOf(const QString& language)
 {
-    if (language == QLatin1String("fr"))
-        return Language::Fr;
-    if (language == QLatin1String("de"))
-        return Language::De;
-    return Language::En;
+    return pickLanguage(language, Language::En, Language::Fr, Language::De);
 }
 
 QString rowOf(const QStringList& table, int row)

@@ -1,3 +1,4 @@
+#include "app/Captions.h"
 #include "app/PreferencesFile.h"
 #include "app/Quavorel.h"
 #include "harmonica/HarmonicaViews.h"
@@ -50,15 +51,6 @@ constexpr std::array<Bar, 24> kBars = {{
     {u"12:4", u"4", u"12:4"},   {u"12:8", u"4", u"12:8"},   {u"12:16", u"4", u"12:16"},
 }};
 constexpr int kDefaultBarRow = 11;
-
-QString inLanguage(const QString& language, const char16_t* en, const char16_t* fr, const char16_t* de)
-{
-    if (language == QLatin1String("fr"))
-        return QString::fromUtf16(fr);
-    if (language == QLatin1String("de"))
-        return QString::fromUtf16(de);
-    return QString::fromUtf16(en);
-}
 
 // Where the weight may slide: x stays 0 in the arm's frame, and the
 // weight's bottom from 37 px above the pivot up to the arm's top less the

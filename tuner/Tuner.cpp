@@ -1,5 +1,6 @@
 #include "app/Quavorel.h"
 
+#include "app/Captions.h"
 #include "harmonica/HarmonicaViews.h"
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/runtime/Runtime.h"
@@ -28,16 +29,8 @@ constexpr qreal kBigViewDepth = 1;
 // The piano octave is labelled C1 to B1.
 constexpr int kFirstPianoRow = 3;
 
-struct Caption
-{
-    platform::TextField* tuner::TunerSmall::*field;
-    const char16_t* en;
-    const char16_t* fr;
-    const char16_t* de;
-};
-
-// The screen's captions; any language but French and German reads English.
-constexpr std::array<Caption, 15> kCaptions = {{
+// The screen's captions.
+constexpr std::array<Caption<tuner::TunerSmall>, 15> kCaptions = {{
     {&tuner::TunerSmall::txtnote, u"Note:", u"Note:", u"Note:"},
     {&tuner::TunerSmall::txtoctave, u"Octave:", u"Octave:", u"Oktave:"},
     {&tuner::TunerSmall::txtdisplay, u"display mode", u"Mode d'affichage", u"Anzeigemodus"},
@@ -57,15 +50,6 @@ constexpr std::array<Caption, 15> kCaptions = {{
     {&tuner::TunerSmall::txtfast, u"Fast", u"Rapide", u"Schnell"},
     {&tuner::TunerSmall::txtaccurate, u"Accurate", u"Précis", u"Präzis"},
 }};
-
-QString inLanguage(const QString& language, const char16_t* en, const char16_t* fr, const char16_t* de)
-{
-    if (language == QLatin1String("fr"))
-        return QString::fromUtf16(fr);
-    if (language == QLatin1String("de"))
-        return QString::fromUtf16(de);
-    return QString::fromUtf16(en);
-}
 
 // What Start and Stop hear on both views: a release acts, the pointer over
 // the button lights it, and the pointer leaving or a release elsewhere puts
@@ -127,8 +111,7 @@ void Quavorel::init_tuner()
     tunerSmall->show();
     runtime().setFrameRate(StandardRate);
 
-    for (const Caption& caption : kCaptions)
-        (tunerSmall->*caption.field)->setText(inLanguage(language, caption.en, caption.fr, caption.de));
+    applyCaptions(*tunerSmall, kCaptions, language);
     tunerBig->txtreffreq->setText(tunerSmall->txtreffreq->text());
 
     for (PictureButton* start : {tunerSmall->bstart, tunerBig->bstart}) {
