@@ -79,9 +79,7 @@ TEST(ComposerEndToEnd, KeyAndToneAreHeardAndStopSilences)
         GTEST_SKIP() << "timgm6mb-soundfont is not installed";
     PrivatePulse pulse;
     ASSERT_TRUE(pulse.start()) << pulse.error().toStdString();
-    QTemporaryDir documents;
-    QStandardPaths::setTestModeEnabled(true);
-    platform::files::setDocumentsFolderOverride(documents.path());
+    OwnDocuments documents;
     {
         platform::SynthEngineOptions options;
         options.soundFontPath = kTestSoundFont;
@@ -89,9 +87,7 @@ TEST(ComposerEndToEnd, KeyAndToneAreHeardAndStopSilences)
         ASSERT_TRUE(engine.waitForSoundFont());
         FakeRuntime runtime;
         platform::Stage stage;
-        stage.resize(platform::Stage::kWidth, platform::Stage::kHeight);
-        stage.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+        ASSERT_TRUE(showStage(stage));
         Quavorel q(stage, runtime, engine);
         q.ordinateur = true;
         q.MIDInameCIndex = 73;  // flute: little above its fundamental
@@ -130,6 +126,5 @@ TEST(ComposerEndToEnd, KeyAndToneAreHeardAndStopSilences)
         EXPECT_LT(rms(heard.left, toneEnd + 15000, heard.frames()), 1e-4);
         q.switch_module(0);
     }
-    platform::files::setDocumentsFolderOverride(std::nullopt);
     platform::settleSoundOutputs();
 }

@@ -1,6 +1,5 @@
 #include "harmonica/Grooves.h"
 #include "harmonica/HarmonicaViews.h"
-#include "platform/runtime/Files.h"
 #include "platform/sound/FluidSynthEngine.h"
 #include "platform/stage/SymbolButton.h"
 #include "tests/harmonica/HarmonicaTest.h"
@@ -9,8 +8,6 @@
 #include "tests/support/SoundFonts.h"
 
 #include <QElapsedTimer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -137,19 +134,15 @@ TEST(HarmonicaEndToEnd, ShippedGrooveSoundsOnTimeAndStopsSilent)
     ASSERT_TRUE(capture.start()) << "the loop-back source does not record";
     QTest::qWait(300);
 
-    QTemporaryDir documents;
-    QStandardPaths::setTestModeEnabled(true);
-    platform::files::setDocumentsFolderOverride(documents.path());
-    ASSERT_TRUE(harmotest::writeUserCopy(documents.filePath(QStringLiteral("config/Quavorel.xml")), {}));
+    OwnDocuments documents;
+    ASSERT_TRUE(writeUserCopy(documents.filePath(QStringLiteral("config/Quavorel.xml")), {}));
     platform::SynthEngineOptions options;
     options.soundFontPath = kTestSoundFont;
     platform::FluidSynthEngine engine(options, platform::FluidSynthEngine::Mode::RealTime);
     ASSERT_TRUE(engine.waitForSoundFont());
     FakeRuntime runtime;
     platform::Stage stage;
-    stage.resize(platform::Stage::kWidth, platform::Stage::kHeight);
-    stage.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+    ASSERT_TRUE(showStage(stage));
     auto q = std::make_unique<Quavorel>(stage, runtime, engine);
     QCoreApplication::processEvents();
     q->switch_module(4);
@@ -177,7 +170,6 @@ TEST(HarmonicaEndToEnd, ShippedGrooveSoundsOnTimeAndStopsSilent)
     QTest::qWait(1200);
     capture.stop();
     q.reset();
-    platform::files::setDocumentsFolderOverride(std::nullopt);
 
     // The same text rendered offline: the planned sound, sample for sample.
     platform::FluidSynthEngine planned(options, platform::FluidSynthEngine::Mode::Offline);

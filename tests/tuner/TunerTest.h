@@ -5,12 +5,6 @@
 #include "tests/support/ControllerFixture.h"
 #include "tuner/TunerViews.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QPainter>
-#include <QRegularExpression>
-
 #include <cmath>
 #include <map>
 #include <memory>
@@ -48,22 +42,7 @@ class TunerTest : public ControllerFixture
 protected:
     void start(const std::map<QString, QString>& stored = {})
     {
-        QFile shipped(QStringLiteral(QUAVOREL_SOURCE_DIR "/config/Quavorel.xml"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(shipped.readAll());
-        std::map<QString, QString> values = stored;
-        values.emplace(QStringLiteral("firstStart"), QStringLiteral("no"));
-        for (const auto& [name, value] : values) {
-            const QRegularExpression element(QStringLiteral("<%1>[^<]*</%1>").arg(name));
-            ASSERT_TRUE(text.contains(element)) << name.toStdString();
-            text.replace(element, QStringLiteral("<%1>%2</%1>").arg(name, value));
-        }
-        QDir().mkpath(documents.filePath(QStringLiteral("config")));
-        QFile user(userCopy());
-        ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        user.write(text.toUtf8());
-        user.close();
-
+        ASSERT_TRUE(writeUserCopy(userCopy(), stored));
         launch();
         q->defaultMicrophone = [this]() -> std::unique_ptr<platform::MicrophoneInput> {
             ++micRequests;
@@ -73,12 +52,6 @@ protected:
             mic = made.get();
             return made;
         };
-    }
-
-    QString storedText() const
-    {
-        QFile file(userCopy());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     void enterTuner()
@@ -99,11 +72,6 @@ protected:
     tuner::TunerSmall& small() const { return *q->tunerSmall; }
     tuner::TunerBig& big() const { return *q->tunerBig; }
 
-    static QPointF centreOf(const QGraphicsItem* item)
-    {
-        return item->mapToScene(item->boundingRect().center());
-    }
-
     // The index of the one lit key, −1 for none, −2 for several.
     int litKey() const
     {
@@ -115,15 +83,6 @@ protected:
         return lit;
     }
 
-    QImage render()
-    {
-        QImage image(platform::Stage::kWidth, platform::Stage::kHeight, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        const QRectF all(0, 0, platform::Stage::kWidth, platform::Stage::kHeight);
-        stage.scene()->render(&painter, all, all);
-        return image;
-    }
 
     bool noMicrophone = false;
     FakeMic* mic = nullptr;
