@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/sound/SampleOutput.h"
 #include "tests/support/SoundFonts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QString>
 
@@ -45,6 +47,21 @@ inline int runWithApplication(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    return 0;
+}
+
+// Runs the benchmarks that drive the screens: with a widget application,
+// offscreen unless the environment names a platform, and the sound outputs
+// wound down before it goes.
+inline int runWithScreens(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::settleSoundOutputs();
     return 0;
 }
 

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -104,12 +103,5 @@ BENCHMARK(MetronomeRunning)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    platform::settleSoundOutputs();
-    return 0;
+    return bench::runWithScreens(argc, argv);
 }
