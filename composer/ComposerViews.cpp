@@ -56,14 +56,11 @@ void paintFace(QPainter* painter, const QRectF& area, bool lit)
 
 KeyPicture::KeyPicture(int keyNumber, bool black, QSizeF size, QGraphicsItem* parent)
     : PictureButton(QString(), size, parent),
-      nom(new platform::TextField(QSizeF(size.width(), 22),
-                                  platform::textFormat(black ? 12 : 15, black ? Qt::white : Qt::black,
-                                                       Qt::AlignHCenter),
-                                  this)),
+      nom(platform::placedText(this, {0, size.height() - 26}, {size.width(), 22},
+                               platform::textFormat(black ? 12 : 15, black ? Qt::white : Qt::black,
+                                                    Qt::AlignHCenter))),
       m_keyNumber(keyNumber), m_black(black)
 {
-    nom->setPos(0, size.height() - 26);
-    nom->setVerticallyCentred(true);
 }
 
 void KeyPicture::setTouchTaps(bool on)
@@ -166,12 +163,9 @@ void ComposerButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 
 ListButton::ListButton(QSizeF size, QGraphicsItem* parent)
     : PictureButton(QString(), size, parent),
-      texte(new platform::TextField(QSizeF(size.width() - 44, size.height()),
-                                    platform::textFormat(kSmallCaptionPixels, Qt::white), this))
+      texte(platform::placedText(this, {12, 0}, {size.width() - 44, size.height()}, kSmallCaptionPixels))
 {
     texte->setObjectName(QStringLiteral("texte"));
-    texte->setPos(12, 0);
-    texte->setVerticallyCentred(true);
 }
 
 void ListButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -85,14 +85,11 @@ platform::CheckBox* checkBox(QGraphicsItem* parent, QPointF at, const char* name
 
 PianoKey::PianoKey(bool black, QSizeF size, QGraphicsItem* parent)
     : QGraphicsObject(parent),
-      nom(new platform::TextField(QSizeF(size.width(), kLabelHeight),
-                                  platform::textFormat(black ? kBlackLabelPixels : kWhiteLabelPixels,
-                                                       black ? Qt::white : Qt::black, Qt::AlignHCenter),
-                                  this)),
+      nom(placedText(this, {0, size.height() - kLabelHeight - 2}, {size.width(), kLabelHeight},
+                     black ? kBlackLabelPixels : kWhiteLabelPixels, Qt::AlignHCenter, false,
+                     black ? Qt::white : Qt::black)),
       m_size(size), m_black(black)
 {
-    nom->setPos(0, size.height() - kLabelHeight - 2);
-    nom->setVerticallyCentred(true);
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
