@@ -3,6 +3,10 @@
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
 #include "app/Modules.h"
+#include "composer/ComposerViews.h"
+#include "harmonica/CircleViews.h"
+#include "harmonica/HarmonicaViews.h"
+#include "metronome/MetronomeViews.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SynthEngine.h"
 #include "platform/stage/DropDownBox.h"
@@ -96,12 +100,11 @@ platform::View* Quavorel::screenView(const QString& name)
 
 std::vector<platform::View*> Quavorel::moduleViews() const
 {
-    std::vector<platform::View*> views;
-    for (platform::View* view : {static_cast<platform::View*>(tunerSmall), static_cast<platform::View*>(tunerBig),
-                                 geneSmall, geneBig, metroSmall, harmoSmall, harmoBig, circleSmall, globz,
-                                 globzVesquel, globzTuner, globzGene, globzMetro, globzHarmo})
-        if (view)
-            views.push_back(view);
+    std::vector<platform::View*> views{tunerSmall, tunerBig, geneSmall, geneBig, metroSmall,
+                                       harmoSmall, harmoBig, circleSmall, globz, globzVesquel,
+                                       globzTuner, globzGene, globzMetro, globzHarmo};
+    // Those not built yet.
+    std::erase(views, nullptr);
     return views;
 }
 

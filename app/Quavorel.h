@@ -4,14 +4,22 @@
 #include "app/Modules.h"
 #include "app/NoteTable.h"
 #include "app/PreferencesFile.h"
+#include "composer/ComposerRules.h"
+#include "harmonica/HarmonicaModel.h"
 #include "platform/listkit/ListKit.h"
 #include "platform/listkit/PickItem.h"
 #include "platform/runtime/DeviceKeys.h"
 #include "platform/runtime/IntervalTimer.h"
+#include "platform/sound/SynthEngine.h"
 #include "platform/sound/VoiceBank.h"
 #include "platform/stage/TextFormat.h"
 #include "platform/stage/View.h"
+#include "metronome/Pendulum.h"
 #include "tuner/Estimation.h"
+#include "utils/Metronome.h"
+#include "utils/MidiFile.h"
+#include "utils/Note.h"
+#include "utils/Tone.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,6 +48,21 @@ class Runtime;
 class Stage;
 class View;
 } // namespace platform
+
+namespace harmonica {
+class CircleSmall;
+class HarmoBig;
+class HarmoSmall;
+} // namespace harmonica
+
+namespace metronome {
+class MetroSmall;
+} // namespace metronome
+
+namespace composer {
+class GeneBig;
+class GeneSmall;
+} // namespace composer
 
 namespace tuner {
 class TunerBig;
@@ -316,34 +339,195 @@ public:
     // path to them goes through init_tuner, or through this.
     void ensureTunerViews();
 
-    // --- Composer (composer/Composer.cpp)
-    platform::View* geneSmall = nullptr;
-    platform::View* geneBig = nullptr;
+    // --- Composer: entry and leaving (composer/Composer.cpp), keys (composer/Keys.cpp),
+    //     octave buttons shared with the harmonica (composer/Octave.cpp), controls
+    //     (composer/Controls.cpp), recording (composer/Recording.cpp)
+    composer::GeneSmall* geneSmall = nullptr;
+    composer::GeneBig* geneBig = nullptr;
+    bool accord = false;
+    bool geneFullScreen = false;
+    // Index: key number - 3 of the one-octave keys.
+    std::array<bool, 12> TNOTE_mouseOver{};
+    // octaveCName[o] names octave o, 0 to 8; composer::octaveName guards the rest.
+    const std::array<QString, composer::kOctaveNames>& octaveCName = composer::octaveCName;
+    // The tone's output, made at the first Play unless a test gave one;
+    // declared before the tone, which stops it on going.
+    std::unique_ptr<platform::SampleOutput> toneSound;
+    Tone tone{La440, 0.25};
+    bool recording = false;
+    MidiFile Midi2{0};
+    QString nomMIDI;
+    std::vector<Note> notesMIDI;
+    double tempsPrec = 0;
+    double tempsActu = 0;
+    // Milliseconds on the monotonic clock; a test sets its own.
+    std::function<qint64()> composerClock;
 
     void init_generator();
     void stop_generator();
+    // Single-note mode: a press on a one-octave key, and the pointer
+    // coming over it (phones); a notice on a full-screen key.
+    void TNOTE_onClick(platform::PictureButton* key);
+    void TNOTE_over(platform::PictureButton* key);
+    void GeneBig_note_onClick(platform::PictureButton* key);
+    // Chord mode: a touch tap.
+    void TNOTE_onTouch(platform::PictureButton* key);
+    void GeneBig_note_onTouch(platform::PictureButton* key);
+    void noteSimple(int m, platform::PictureButton* key);
+    void noteMulti(int m, platform::PictureButton* key);
+    // Starts `note` (a MIDI key) in the voice chosen now: the category row
+    // MIDIgroupCIndex, the voice row MIDInameCIndex.
+    void keyOn(int note);
+    void keyOff(int note);
+    // Releases every sounding note; the output keeps running.
+    void allNoteOff();
+    void deactiveToucheG();
+    void reactiveToucheG();
+    void activeToucheG(int row);
+    // Shared by the octave buttons of both composer views and of the
+    // harmonica screen: the pressed button shows its frames, every press
+    // relights the keys, redraws the harmonica chart and writes the
+    // preferences; a change of octave rewrites the composer's captions and,
+    // on the harmonica screen, rebuilds the groove.
+    void octaSup_onClick(platform::PictureButton* button);
+    void octaInf_onClick(platform::PictureButton* button);
+    void octa_OVER(platform::PictureButton* button);
+    void octa_OUT(platform::PictureButton* button);
+    void octaveStep(platform::PictureButton* button, int delta);
+    // The octave captions of the composer screen, and of the full-screen
+    // view while full screen is on.
+    void writeOctaveCaptions();
+    void synthePlay_onClick();
+    void syntheStop_onClick();
+    void synthePlay_OVER();
+    void syntheStop_OVER();
+    void syntheRecord_OVER();
+    void synthePlay_RELEASE_OUTSIDE();
+    void syntheStop_RELEASE_OUTSIDE();
+    void syntheRecord_RELEASE_OUTSIDE();
+    void volumeG_drag();
+    void volumeG_change();
+    void basisFreqG_dec();
+    void basisFreqG_inc();
+    void accordG_change();
+    void mouseClick_fullscreenG();
+    void mouseClick_quitfullscreenG();
+    void syntheRecord_onClick();
+    void ecrireNote(int n);
+    // Writes the running recording's file and ends it; nothing without one.
+    void finishRecording();
+    // Play, Stop and Record of both views: busy hides Play and Record and
+    // shows Stop.
+    void setComposerBusy(bool busy);
+    void wireComposerKeys(bool on);
+    void wireComposerControls(bool on);
 
-    // --- Metronome (metronome/Metronom.cpp)
-    platform::View* metroSmall = nullptr;
+    // --- Metronome: screen and tempo (metronome/Metronom.cpp), sound (metronome/MetronomeSound.cpp)
+    metronome::MetroSmall* metroSmall = nullptr;
     platform::IntervalTimer timerPendule{1000};
+    // The output the click generator plays through, made at its first
+    // start by metronomeOutput (a test gives its own); it outlives the
+    // generator.
+    std::unique_ptr<platform::SampleOutput> beatChannel;
+    // Bar 4, tempo 60, phase 0, decay 1, index 0, 1175 Hz, 784 Hz, accent,
+    // force 0.9, not a desktop.
+    Metronome _metro{4, 60, 0, 1, 0, 1175, 784, 1, 0.9, false};
+    std::function<std::unique_ptr<platform::SampleOutput>()> metronomeOutput;
+    platform::SynthSequence _s1;
+    bool mute = false;
+    bool metroStarted = false;
+    double pulsation = 0;
+    double periode = 0;
+    double _startTime = 0;
+    bool areConstantListCreated = false;
+    static constexpr double ampli = metronome::kAmpli;
+    static constexpr double M = metronome::kBobMass;
+    static constexpr double m = metronome::kWeightMass;
+    static constexpr double L = metronome::kBobDepth;
+    static constexpr double R = metronome::kBobRadius;
+    static constexpr double echelle = metronome::kEchelle;
+    static constexpr double g = metronome::kGravity;
 
     void init_metronom();
     void stop_metronom();
+    // mode "curseur": value is the weight's height in pixels, and sets the
+    // tempo; mode "texte": value is a tempo, and places the weight.
+    void calcul(double value, const QString& mode);
+    QString tempo(double b) const;
+    void metroPlay_onClick();
+    void penduleStopEvent();
+    void metroPlay_OVER();
+    void metroStop_OVER();
+    void metroPlay_RELEASE_OUTSIDE();
+    void metroStop_RELEASE_OUTSIDE();
+    void dragstart();
+    void penduleSlide();
+    void dragstop();
+    void timerPenduleHandler();
+    void timbreG_change();
+    void beatAccentG_change();
+    void muteG_change();
     void penduleStop();
     void penduleStart();
+    // What penduleStop does, without its step notice (for leaving and
+    // restarting).
+    void silenceMetronome();
+    void _onBeat();
+    // The lamps follow the sound as heard, at every display frame.
+    void metronomeRender();
 
-    // --- Harmonica (harmonica/Harmonica.cpp)
-    platform::View* harmoSmall = nullptr;
-    platform::View* harmoBig = nullptr;
+    // --- Harmonica: screen, model and tempo (harmonica/Harmonica.cpp), chart
+    //     (harmonica/HarmonicaChart.cpp), playback (harmonica/HarmonicaPlayback.cpp)
+    harmonica::HarmoSmall* harmoSmall = nullptr;
+    harmonica::HarmoBig* harmoBig = nullptr;
+    QString groove_txt;
+    QString groove_txt_gamme;
+    int lastNote = -1;
+    int lastNote2 = -1;
 
     void init_harmo();
     void stop_harmonica();
+    void modeC_change();
+    void harmonica_change();
+    void tonality_change();
+    void position_change();
+    void schema_change();
+    void tempoSup_onClick(platform::PictureButton* button);
+    void tempoInf_onClick(platform::PictureButton* button);
     void update_harmo_layout();
     void update_groove();
+    void harmoScalePlay_UP();
+    void groovePlay_UP();
+    void harmoScaleStop_UP();
+    void grooveStop_UP();
     void harmoScaleStop();
+    void harmoNote_UP(platform::PictureButton* cell);
+    // Lights the cells of `note` heard `correction` semitones above its
+    // written number: the scale's lighting corrects by 0, a groove's by the
+    // song key less G.
+    void DisplayNote(int correction, int note);
+    void _ShowNoteGamme(int note);
+    void _ShowNoteGroove(int note);
+    void harmoScalePlay_OVER();
+    void harmoScalePlay_RELEASE_OUTSIDE();
+    void harmoScaleStop_OVER();
+    void harmoScaleStop_RELEASE_OUTSIDE();
+    void groovePlay_OVER();
+    void groovePlay_RELEASE_OUTSIDE();
+    void grooveStop_OVER();
+    void grooveStop_RELEASE_OUTSIDE();
+    // One combo-box choice: the model moves, the chart and the groove
+    // follow and the preferences are written.
+    void harmoComboChosen(harmonica::HarmoCombo combo, int row);
+    void harmoTempoStepped(platform::PictureButton* button, double tempo);
+    void playHarmonica(const QString& body, void (Quavorel::*lighting)(int), platform::PictureButton* button);
+    // Stops what plays: both lightings go, nothing is pending.
+    void stopHarmonicaPlayback();
+    void removeNoteLighting();
+    void wireHarmonicaButtons(bool on);
 
-    // --- Circle of fifths (harmonica/Circle.cpp)
-    platform::View* circleSmall = nullptr;
+    // --- Circle of fifths (harmonica/Circle.cpp, harmonica/CircleViews)
+    harmonica::CircleSmall* circleSmall = nullptr;
 
     void init_cercle();
     void stop_cercle();

@@ -1,6 +1,7 @@
 #include "app/Quavorel.h"
 
 #include "app/HomeView.h"
+#include "harmonica/HarmonicaViews.h"
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/stage/DrawingLayer.h"
@@ -280,9 +281,10 @@ void Quavorel::mouseClick_fullscreen()
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = true;
     } else if (currentModule == moduleId::kHarmonica) {
-        // The harmonica's close button is wired here when its chart lands.
         harmoBig->show();
         harmoSmall->hide();
+        attach(harmoBig->quitfullscreen, &platform::PushButton::pressed, this,
+               &Quavorel::mouseClick_quitfullscreen);
     }
 }
 
@@ -295,8 +297,9 @@ void Quavorel::mouseClick_quitfullscreen()
                &Quavorel::mouseClick_quitfullscreen);
         tunerFullScreen = false;
     } else if (currentModule == moduleId::kHarmonica) {
-        // The harmonica's close button is unwired here when its chart lands.
         harmoBig->hide();
         harmoSmall->show();
+        detach(harmoBig->quitfullscreen, &platform::PushButton::pressed, this,
+               &Quavorel::mouseClick_quitfullscreen);
     }
 }

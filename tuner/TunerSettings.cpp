@@ -1,4 +1,5 @@
 #include "app/Quavorel.h"
+#include "harmonica/HarmonicaViews.h"
 
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
@@ -231,15 +232,19 @@ void Quavorel::dieseBemol_change()
     const bool onHarmonica = currentModule == moduleId::kHarmonica;
     if (currentModule == moduleId::kTuner)
         modeDiese = tunerSmall->dieseBemol->selected();
-    // The harmonica's own box and sign text join here when its screen lands.
+    else if (onHarmonica)
+        modeDiese = harmoSmall->dieseBemol->selected();
     tunerSmall->dieseBemolText->setText(signText(modeDiese));
+    harmoSmall->dieseBemolText->setText(signText(modeDiese));
     if (!onHarmonica) {
         reCreateNotes();
         return;
     }
     createNotes(referenceNote);
-    if (is_Playing)
+    if (is_Playing) {
         harmoScaleStop();
+        harmoSmall->grooveStop->gotoFrame(platform::Frame::Unselected);
+    }
     update_harmo_layout();
 }
 

@@ -17,7 +17,7 @@ double usableAmplitude(double amplitude)
 
 } // namespace
 
-Tone::Tone(double frequency, double amplitude, platform::SampleOutput* sound)
+Tone::Tone(double frequency, double amplitude, samples::Stream* sound)
     : _frequency(frequency), _amplitude(amplitude), m_sound(sound)
 {
 }
@@ -27,7 +27,7 @@ Tone::~Tone()
     stopMusic();
 }
 
-void Tone::setSound(platform::SampleOutput* sound)
+void Tone::setSound(samples::Stream* sound)
 {
     stopMusic();
     m_sound = sound;
@@ -49,7 +49,7 @@ void Tone::stopMusic()
 
 void Tone::sineWaveGenerator(float* block, std::int64_t position) const
 {
-    generate(block, platform::kBlockFrames, position);
+    generate(block, samples::kBlockFrames, position);
 }
 
 void Tone::samplesWanted(float* block, int frames, std::int64_t position)
@@ -62,12 +62,12 @@ void Tone::generate(float* block, int frames, std::int64_t position) const
     const double f = _frequency;
     const double amplitude = usableAmplitude(_amplitude);
     if (!std::isfinite(f)) {
-        std::fill(block, block + static_cast<std::ptrdiff_t>(frames) * platform::kStereoChannels, 0.0f);
+        std::fill(block, block + static_cast<std::ptrdiff_t>(frames) * samples::kStereoChannels, 0.0f);
         return;
     }
     for (int c = 0; c < frames; ++c) {
         const double v = std::sin(2.0 * std::numbers::pi * f * static_cast<double>(position + c)
-                                  / platform::kSampleRate)
+                                  / samples::kFrameRate)
                          * amplitude;
         const float sample = static_cast<float>(v);
         block[2 * c] = sample;

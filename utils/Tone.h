@@ -1,28 +1,28 @@
 #pragma once
 
-#include "platform/sound/SampleOutput.h"
+#include "utils/SampleStream.h"
 
 #include <cstdint>
 
 // A pure sine wave of a given frequency and amplitude, played block by
-// block through a sample output (its "sound", kept for the tone's life).
+// block through a sample stream (its "sound", kept for the tone's life).
 //
 // The phase comes from the absolute frame index and is never accumulated,
 // so every stream starts at phase 0 and a block continues the previous one
 // exactly. Frequency and amplitude are read at every request: a change
 // takes effect from the next block.
 //
-// Runs on the event thread, like the output that calls it.
-class Tone final : public platform::SampleSource
+// Runs on the thread of the stream that calls it.
+class Tone final : public samples::Source
 {
 public:
-    Tone(double frequency, double amplitude, platform::SampleOutput* sound = nullptr);
+    Tone(double frequency, double amplitude, samples::Stream* sound = nullptr);
     ~Tone() override;
     Tone(const Tone&) = delete;
     Tone& operator=(const Tone&) = delete;
 
-    // The output the tone plays through; a playing tone is stopped first.
-    void setSound(platform::SampleOutput* sound);
+    // The stream the tone plays through; a playing tone is stopped first.
+    void setSound(samples::Stream* sound);
 
     // Starts a new stream from position 0. Without a sound it only marks
     // the tone playing, so a test can pull its blocks itself.
@@ -36,7 +36,7 @@ public:
     double amplitude() const { return _amplitude; }
     void setAmplitude(double amplitude) { _amplitude = amplitude; }
 
-    // Writes one block of platform::kBlockFrames stereo frames for the stream
+    // Writes one block of samples::kBlockFrames stereo frames for the stream
     // position of its first frame.
     void sineWaveGenerator(float* block, std::int64_t position) const;
 
@@ -47,6 +47,6 @@ private:
 
     double _frequency;
     double _amplitude;
-    platform::SampleOutput* m_sound;
+    samples::Stream* m_sound;
     bool m_playing = false;
 };

@@ -34,6 +34,11 @@ constexpr int kMaxFixedKeyShift = 48;
 // at the next block.
 constexpr int kFluidBlock = 64;
 constexpr int kNoticeTickMs = 4;
+// Pins kept this long after the last one came in, so that voices asked for
+// together (a chord, a sequence's slots) share one worker synthesizer; its
+// second copy of the preset tables is worth more than the 50 ms it takes to
+// make again.
+constexpr int kPinLingerMs = 250;
 constexpr int kGeneratorCoarseTune = 51;
 
 const char* const kPreferredSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
@@ -138,6 +143,10 @@ FluidSynthEngine::FluidSynthEngine(const SynthEngineOptions& options, Mode mode,
         });
     }
 
+    m_pinTimer.setSingleShot(true);
+    m_pinTimer.setInterval(kPinLingerMs);
+    connect(&m_pinTimer, &QTimer::timeout, this, [this] { dropIdlePins(); });
+
     if (m_mode == Mode::RealTime) {
         m_output = createSampleOutput(SampleOutput::Slicing::SinkSlices);
         m_noticeTimer.setTimerType(Qt::PreciseTimer);
@@ -189,6 +198,7 @@ void FluidSynthEngine::adoptWork()
     }
     if (!changed || m_synth == nullptr)
         return;
+    m_pinTimer.start();
     for (LiveNote& n : m_live) {
         if (n.waiting)
             n.sounding = sound(n.voice, n.note, kLiveVelocity, true, &n.waiting);
@@ -226,11 +236,37 @@ bool FluidSynthEngine::presetReady(const Preset& preset) const
         if (pin.ready && pin.bank == preset.bank && pin.program == preset.program)
             return true;
     }
+    return presetOnChannel(preset);
+}
+
+bool FluidSynthEngine::presetOnChannel(const Preset& preset) const
+{
     // Selected on one of our channels: its samples are in.
     return std::any_of(m_channels.begin(), m_channels.end(), [&](const Channel& c) {
         return c.setup.has_value() && c.setup->bank == preset.bank
                && c.setup->program == preset.program;
     });
+}
+
+void FluidSynthEngine::dropIdlePins()
+{
+    bool inUse = false;
+    for (const Pin& pin : m_pins) {
+        if (pin.bank < 0)
+            continue;
+        inUse = true;
+        const bool loading = !pin.ready;
+        // A voice of the playing sequence not struck yet still needs its pin.
+        const bool awaited = m_playing != nullptr && !presetOnChannel({pin.bank, pin.program});
+        if (loading || awaited) {
+            m_pinTimer.start();
+            return;
+        }
+    }
+    if (!inUse)
+        return;
+    m_pins.fill({});
+    m_worker->dropPins();
 }
 
 bool FluidSynthEngine::preparePreset(const Preset& preset)

@@ -145,6 +145,8 @@ private:
     void adoptWork();
     void adoptLoaded(SoundFontWorker::Loaded& loaded);
     bool presetReady(const Preset& preset) const;
+    bool presetOnChannel(const Preset& preset) const;
+    void dropIdlePins();
     bool preparePreset(const Preset& preset);
     bool prepareSequence();
     Sounding sound(const SynthVoice& voice, int note, int velocity, bool live,
@@ -161,6 +163,7 @@ private:
     QString m_soundFontPath;
     std::unique_ptr<SoundFontWorker> m_worker;
     std::array<Pin, SoundFontWorker::kPins> m_pins;
+    QTimer m_pinTimer;
     fluid_synth_t* m_synth = nullptr;
     fluid_settings_t* m_settings = nullptr;
     int m_fontId = -1;

@@ -1,6 +1,7 @@
 #include "platform/sound/SampleOutput.h"
 #include "platform/runtime/AudioServer.h"
 #include "platform/sound/SoundLog.h"
+#include "platform/sound/AudioSink.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -71,7 +72,7 @@ private:
 class QtSampleOutput final : public SampleOutput
 {
 public:
-    explicit QtSampleOutput(Slicing slicing);
+    QtSampleOutput(Slicing slicing, AudioSinkFactory sinks);
     ~QtSampleOutput() override { stop(); }
 
     void start(SampleSource* source) override;
@@ -95,7 +96,8 @@ private:
     const Slicing m_slicing;
     SampleSource* m_source = nullptr;
     PullDevice m_device;
-    std::unique_ptr<QAudioSink> m_sink;
+    const AudioSinkFactory m_sinks;
+    std::unique_ptr<AudioSink> m_sink;
     qint64 m_bufferBytes;
     QTimer m_silentTimer;
     QTimer m_watchdog;
@@ -120,9 +122,10 @@ qint64 PullDevice::readData(char* data, qint64 maxSize)
     return m_owner.pull(reinterpret_cast<float*>(data), frames) * kBytesPerFrame;
 }
 
-QtSampleOutput::QtSampleOutput(Slicing slicing)
+QtSampleOutput::QtSampleOutput(Slicing slicing, AudioSinkFactory sinks)
     : m_slicing(slicing),
       m_device(*this),
+      m_sinks(std::move(sinks)),
       m_bufferBytes(slicing == Slicing::SinkSlices ? kSliceBufferBytes : kBlockBufferBytes),
       m_block(static_cast<size_t>(kBlockFrames) * kStereoChannels),
       m_scratch(static_cast<size_t>(kBlockFrames) * kStereoChannels)
@@ -174,11 +177,13 @@ bool QtSampleOutput::openSink()
                            << "refuses 44.1 kHz stereo float: the stream runs silently";
         return false;
     }
-    m_sink = std::make_unique<QAudioSink>(device, format);
+    m_sink = m_sinks(device, format);
+    if (m_sink == nullptr)
+        return false;
     m_sinkBase = m_written;
     g_sinkOpened = true;
     m_sink->setBufferSize(m_bufferBytes);
-    QObject::connect(m_sink.get(), &QAudioSink::stateChanged, [this](QAudio::State state) {
+    QObject::connect(m_sink.get(), &AudioSink::stateChanged, [this](QAudio::State state) {
         if (state == QAudio::IdleState) {
             QTimer::singleShot(0, m_sink.get(), [this] { m_device.announce(); });
             return;
@@ -332,7 +337,12 @@ void settleSoundOutputs()
 
 std::unique_ptr<SampleOutput> createSampleOutput(SampleOutput::Slicing slicing)
 {
-    return std::make_unique<QtSampleOutput>(slicing);
+    return createSampleOutput(slicing, createQtAudioSink);
+}
+
+std::unique_ptr<SampleOutput> createSampleOutput(SampleOutput::Slicing slicing, AudioSinkFactory sinks)
+{
+    return std::make_unique<QtSampleOutput>(slicing, std::move(sinks));
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/SampleRate.h"
+#include "utils/SampleStream.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,10 +9,9 @@
 namespace platform {
 
 // Sound output by sample callback: a stream that asks its source for
-// interleaved stereo float frames at 44,100 per second.
-//
-// Plain C++ on purpose, so that the sample generators in utils/ (which
-// build without Qt) can play through it; the realisation is Qt Multimedia.
+// interleaved stereo float frames at 44,100 per second. It is the stream
+// the sample generators of utils/ play through (samples::Stream); the
+// realisation is Qt Multimedia.
 //
 // Threading: create, start and stop an output on the event thread. The
 // source is called on that same thread, between other events, never from
@@ -20,21 +20,16 @@ namespace platform {
 // for blocks in real time on a timer and throws them away, so everything
 // timed by the stream behaves the same headless.
 
-inline constexpr int kBlockFrames = 2048;
-inline constexpr int kStereoChannels = 2;
+inline constexpr int kBlockFrames = samples::kBlockFrames;
+inline constexpr int kStereoChannels = samples::kStereoChannels;
+static_assert(samples::kFrameRate == kSampleRate);
 
-class SampleSource
-{
-public:
-    virtual ~SampleSource() = default;
+// Writes `frames` frames into `block` (left then right, 32-bit floats,
+// values in -1..1). `position` is the stream index of the first frame,
+// counted from 0 at the stream's start.
+using SampleSource = samples::Source;
 
-    // Writes `frames` frames into `block` (left then right, 32-bit floats,
-    // values in -1..1). `position` is the stream index of the first frame,
-    // counted from 0 at the stream's start.
-    virtual void samplesWanted(float* block, int frames, std::int64_t position) = 0;
-};
-
-class SampleOutput
+class SampleOutput : public samples::Stream
 {
 public:
     enum class Slicing {
@@ -46,14 +41,8 @@ public:
         SinkSlices,
     };
 
-    virtual ~SampleOutput() = default;
-
-    // Starts a new stream on `source` from position 0; a running stream is
-    // stopped first. A null source is the same as stop().
-    virtual void start(SampleSource* source) = 0;
-    // Stops the stream and drops what the sink still holds. Harmless when
-    // nothing runs.
-    virtual void stop() = 0;
+    // start(source) begins a new stream from position 0; stop() also drops
+    // what the sink still holds.
     virtual bool isRunning() const = 0;
 
     // Frames handed out by the source in the current stream.

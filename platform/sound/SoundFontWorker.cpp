@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -71,10 +73,22 @@ void run(const std::shared_ptr<SoundFontWorker::State>& state, const std::string
                                std::chrono::steady_clock::now() - started)
                                .count();
 
+    // The pinning synthesizer holds a second copy of the SoundFont's preset
+    // tables (12 MB for FluidR3): it is made when a pin is asked for and
+    // goes when the pins are dropped.
     fluid_settings_t* pinSettings = nullptr;
     fluid_synth_t* pinSynth = nullptr;
     int pinFont = -1;
-    if (loaded->ok()) {
+    auto dropPinSynth = [&] {
+        if (pinSynth != nullptr)
+            delete_fluid_synth(pinSynth);
+        if (pinSettings != nullptr)
+            delete_fluid_settings(pinSettings);
+        pinSynth = nullptr;
+        pinSettings = nullptr;
+        pinFont = -1;
+    };
+    auto makePinSynth = [&] {
         pinSettings = new_fluid_settings();
         fluid_settings_setint(pinSettings, "synth.dynamic-sample-loading", 1);
         fluid_settings_setint(pinSettings, "synth.midi-channels", SoundFontWorker::kPins);
@@ -88,7 +102,8 @@ void run(const std::shared_ptr<SoundFontWorker::State>& state, const std::string
             for (int ch = 0; ch < SoundFontWorker::kPins; ++ch)
                 fluid_synth_unset_program(pinSynth, ch);
         }
-    }
+    };
+    const bool usable = loaded->ok();
 
     std::unique_lock<std::mutex> lock(state->mutex);
     if (state->abandoned)
@@ -107,20 +122,29 @@ void run(const std::shared_ptr<SoundFontWorker::State>& state, const std::string
         state->requests.pop_front();
         state->busy = true;
         lock.unlock();
-        p.ok = pinFont >= 0
-               && fluid_synth_program_select(pinSynth, p.pin, pinFont, p.bank, p.program) == FLUID_OK;
+        if (p.pin < 0) {
+            dropPinSynth();
+            // The tables are many small blocks, which the allocator would
+            // otherwise keep.
+            malloc_trim(0);
+        } else {
+            if (pinSynth == nullptr && usable)
+                makePinSynth();
+            p.ok = pinFont >= 0
+                   && fluid_synth_program_select(pinSynth, p.pin, pinFont, p.bank, p.program)
+                          == FLUID_OK;
+        }
         lock.lock();
         state->busy = false;
-        state->pinned.push_back(p);
-        state->announce();
+        if (p.pin >= 0) {
+            state->pinned.push_back(p);
+            state->announce();
+        }
         if (state->requests.empty())
             state->idle.notify_all();
     }
     lock.unlock();
-    if (pinSynth != nullptr)
-        delete_fluid_synth(pinSynth);
-    if (pinSettings != nullptr)
-        delete_fluid_settings(pinSettings);
+    dropPinSynth();
 }
 
 } // namespace
@@ -165,6 +189,11 @@ void SoundFontWorker::pin(int pin, int bank, int program)
         m_state->requests.push_back({pin, bank, program, false});
     }
     m_state->wake.notify_all();
+}
+
+void SoundFontWorker::dropPins()
+{
+    pin(-1, 0, 0);
 }
 
 std::vector<SoundFontWorker::Pinned> SoundFontWorker::takePinned()

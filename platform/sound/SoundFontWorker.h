@@ -62,8 +62,12 @@ public:
     // The loaded synthesizer, once; empty until the load has ended.
     std::unique_ptr<Loaded> takeLoaded();
     // Selects bank:program on pin channel `pin` (0..kPins-1) of the worker's
-    // synthesizer, dropping what that pin held.
+    // synthesizer, dropping what that pin held; false in the result when the
+    // SoundFont has no such preset.
     void pin(int pin, int bank, int program);
+    // Drops every pin, and with them the worker's synthesizer; presets a
+    // channel of the engine selected stay in.
+    void dropPins();
     // The pins done since the last call.
     std::vector<Pinned> takePinned();
     // Blocks until the load and every pin asked for are done (offline

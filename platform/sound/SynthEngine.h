@@ -35,7 +35,9 @@ namespace platform {
 // it on the display frame of the sound). The SoundFont loads on a worker
 // thread at construction; until it is in, the engine is silent but keeps
 // its timing and notices, and live notes held meanwhile sound as soon as
-// it is loaded.
+// it is loaded. Only the voices in use are in memory: a note on a voice not
+// used lately waits a few milliseconds for its samples, read on that
+// worker, and sounds then; a sequence starts once its voices are in.
 
 // A compiled sequence text. Copies share one sequence: a voice set on one
 // copy is the voice of all.

@@ -2,8 +2,12 @@
 
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "harmonica/CircleViews.h"
+#include "harmonica/HarmonicaViews.h"
+#include "metronome/MetronomeViews.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/View.h"
+#include "composer/ComposerViews.h"
 #include "tuner/TunerViews.h"
 
 #include <functional>
@@ -60,7 +64,7 @@ TEST_F(ControllerTest, BackAnswersByTheShownScreen)
          list({"stop_help globzMetro", "init_metronom", "init_module"}), 0, "metronom",
          [](Quavorel& q) { return q.metroSmall; }},
         {"harmonica help", page("helpHarmonica", &Quavorel::globzHarmo),
-         list({"stop_help globzHarmo", "init_harmo", "init_module"}), 0, "harmonica",
+         list({"stop_help globzHarmo", "init_harmo", "init_module", "update_harmo_layout", "update_groove"}), 0, "harmonica",
          [](Quavorel& q) { return q.harmoSmall; }},
         {"terms", page("helpLicense", &Quavorel::globz), list({"quitter"}), 1, "helpLicense", none},
         {"unknown id", [](Quavorel& q) { q.currentModule = QStringLiteral("elsewhere"); }, list({"quitter"}), 1,

@@ -2,9 +2,13 @@
 
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "harmonica/CircleViews.h"
+#include "harmonica/HarmonicaViews.h"
+#include "metronome/MetronomeViews.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/View.h"
+#include "composer/ComposerViews.h"
 #include "tuner/TunerViews.h"
 
 #include <QComboBox>

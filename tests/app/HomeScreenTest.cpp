@@ -2,6 +2,9 @@
 
 #include "app/HomeView.h"
 #include "app/ModuleBar.h"
+#include "harmonica/CircleViews.h"
+#include "harmonica/HarmonicaViews.h"
+#include "metronome/MetronomeViews.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/PictureButton.h"
 #include "platform/stage/TextField.h"

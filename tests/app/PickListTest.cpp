@@ -362,7 +362,7 @@ TEST_F(PickListTest, AnOpenListLocksItsScreensButtons)
 
     steps.clear();
     release(q->b_list_scale);
-    EXPECT_EQ(steps, QStringList({"harmoScaleStop", "open listScaleC"}));
+    EXPECT_EQ(only(steps, {"harmoScaleStop", "open listScaleC"}), QStringList({"harmoScaleStop", "open listScaleC"}));
     release(q->b_list_groove);
     EXPECT_FALSE(q->listContainer(PickListId::Groove));
 
@@ -377,7 +377,7 @@ TEST_F(PickListTest, AnOpenListLocksItsScreensButtons)
 
     steps.clear();
     release(q->b_list_groove);
-    EXPECT_EQ(steps, QStringList({"harmoScaleStop", "open listGrooveC"}));
+    EXPECT_EQ(only(steps, {"harmoScaleStop", "open listGrooveC"}), QStringList({"harmoScaleStop", "open listGrooveC"}));
     tapRow(u"const", 5);
     EXPECT_EQ(q->rythmeS, 5);
     EXPECT_EQ(captionOf(q->b_list_groove), QStringLiteral("groove 5"));

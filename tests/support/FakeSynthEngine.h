@@ -10,6 +10,8 @@ class FakeSynthEngine : public platform::SynthEngine
 {
 public:
     QStringList calls;
+    // The voice of each startNote, in order.
+    QStringList noteVoices;
 
     platform::SynthSequence compileSequence(const QString& text) override
     {
@@ -32,9 +34,10 @@ public:
     {
         calls << QStringLiteral("setSequenceVoice %1 ").arg(slot) + voice.name;
     }
-    void startNote(int note, const platform::SynthVoice&) override
+    void startNote(int note, const platform::SynthVoice& voice) override
     {
         calls << QStringLiteral("startNote %1").arg(note);
+        noteVoices << voice.name;
     }
     void releaseNote(int note) override { calls << QStringLiteral("releaseNote %1").arg(note); }
     void releaseAllNotes() override { calls << QStringLiteral("releaseAllNotes"); }

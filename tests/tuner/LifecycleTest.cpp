@@ -1,5 +1,7 @@
 #include "TunerTest.h"
 
+#include "harmonica/HarmonicaViews.h"
+
 #include "platform/stage/DrawingLayer.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"

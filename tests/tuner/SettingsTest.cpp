@@ -1,5 +1,6 @@
 #include "TunerTest.h"
 
+#include "harmonica/HarmonicaViews.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Slider.h"
@@ -302,7 +303,7 @@ TEST_F(TunerTest, SharpFlatBoxOnBothScreens)
         q->switch_module(4);
         settle();
         steps.clear();
-        q->modeDiese = true;
+        q->harmoSmall->dieseBemol->setSelected(true);
         q->is_Playing = c.playing;
         q->dieseBemol_change();
         EXPECT_DOUBLE_EQ(q->notes[48].frequency, 440.0);

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
@@ -71,12 +70,8 @@ class EndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QString reason;
-        if (!SoundTestServer::usePrivatePulse(reason)) {
-            if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
-                GTEST_SKIP() << "pulseaudio is not installed";
-            GTEST_SKIP() << reason.toStdString();
-        }
+        if (const auto missing = SoundTestServer::privatePulseMissing())
+            GTEST_SKIP() << *missing;
         ASSERT_TRUE(capture.start()) << "the loop-back source does not record";
         QTest::qWait(300);
     }

@@ -1,4 +1,5 @@
 #include "platform/sound/SampleOutput.h"
+#include "tests/platform/sound/CountingSource.h"
 #include "tests/platform/sound/SoundTestServer.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,6 @@
 namespace {
 
 using namespace platform;
-
-// Records every request and writes its frame index as the sample.
-class CountingSource final : public SampleSource
-{
-public:
-    void samplesWanted(float* block, int frames, std::int64_t position) override
-    {
-        requests.push_back({frames, position});
-        for (int i = 0; i < frames; ++i)
-            block[2 * i] = block[2 * i + 1] = static_cast<float>(position + i);
-    }
-
-    struct Request {
-        int frames;
-        std::int64_t position;
-    };
-    std::vector<Request> requests;
-};
 
 class SilentSampleOutput : public ::testing::TestWithParam<SampleOutput::Slicing>
 {

@@ -3,6 +3,7 @@
 #include "platform/sound/SampleOutput.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -48,6 +49,16 @@ bool SoundTestServer::usePrivatePulse(QString& reason)
         return false;
     }
     return true;
+}
+
+std::optional<std::string> SoundTestServer::privatePulseMissing()
+{
+    QString reason;
+    if (usePrivatePulse(reason))
+        return std::nullopt;
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+        return std::string("pulseaudio is not installed");
+    return reason.toStdString();
 }
 
 void SoundTestServer::settle()

@@ -126,7 +126,10 @@ TEST_F(SynthEngineVoices, InRealTimeANoteWaitsForItsSamplesAndSoundsOnItsFirstSt
     EXPECT_EQ(engine.log().front().kind, Kind::NoteOn);
     EXPECT_EQ(engine.log().front().key, 67);
 
-    // A sequence on a voice never used starts once it is in, from its first note.
+    // Once every voice asked for is on a channel, the worker lets its pins go
+    // after a second; a sequence on a voice never used then brings them
+    // back, and starts once it is in, from its first note.
+    QTest::qWait(1500);
     engine.clearLog();
     const SynthSequence s = engine.compileSequence(QStringLiteral("#TMODE{fps=60}; %t v128 %6@0 t30 o5cegc"));
     engine.setSequenceVoice(s, 0, *bank.voice(VoiceBank::kMidi, 73));
