@@ -82,7 +82,9 @@ platform::View* Quavorel::builtPage(platform::View* Quavorel::*member)
         return page;
     const auto source = std::find_if(kPageSources.begin(), kPageSources.end(),
                                      [member](const PageSource& s) { return s.member == member; });
-    Q_ASSERT(source != kPageSources.end());
+    // Every page member has its row; anything else has no page.
+    if (source == kPageSources.end())
+        return nullptr;
     const QString name = QString::fromUtf16(source->name);
     const QString resource = QString::fromUtf16(source->resource);
     auto* view = source->languages ? PageView::withLanguages(name, resource) : PageView::whole(name, resource);
