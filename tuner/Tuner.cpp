@@ -1,5 +1,6 @@
 #include "app/Quavorel.h"
 
+#include "app/HomeView.h"
 #include "harmonica/HarmonicaViews.h"
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/runtime/Runtime.h"
@@ -99,6 +100,20 @@ void unwireButton(const PictureButton* button, const Quavorel* q, const ButtonHa
 
 } // namespace
 
+void Quavorel::setUpTuner()
+{
+    defaultMicrophone = &platform::openDefaultMicrophone;
+    facteur = analysis.facteur();
+}
+
+void Quavorel::ensureTunerViews()
+{
+    if (!tunerSmall)
+        buildTunerViews();
+}
+
+// A few tens of milliseconds of controls and pictures, left out of the
+// start-up: built on the first entry to the tuner.
 void Quavorel::buildTunerViews()
 {
     tunerSmall = new tuner::TunerSmall;
@@ -106,10 +121,11 @@ void Quavorel::buildTunerViews()
     for (platform::View* view : std::initializer_list<platform::View*>{tunerSmall, tunerBig}) {
         m_stage.place(view, 0, 0);
         view->hide();
+        // Under home, as if placed with the other screens at start-up.
+        if (accueilC)
+            view->stackBefore(accueilC);
     }
     tunerBig->setZValue(kBigViewDepth);
-    defaultMicrophone = &platform::openDefaultMicrophone;
-    facteur = analysis.facteur();
     // The layers belong to the controller; they go with it, off the stage.
     for (platform::DrawingLayer** layer : {&myBar2, &myBar3}) {
         *layer = new platform::DrawingLayer(QSizeF(platform::Stage::kWidth, platform::Stage::kHeight));
@@ -124,6 +140,7 @@ void Quavorel::buildTunerViews()
 void Quavorel::init_tuner()
 {
     note(QStringLiteral("init_tuner"));
+    ensureTunerViews();
     tunerSmall->show();
     runtime().setFrameRate(StandardRate);
 
@@ -222,6 +239,7 @@ void Quavorel::bstop_RELEASE_OUTSIDE()
 void Quavorel::stop_tuner()
 {
     note(QStringLiteral("stop_tuner"));
+    ensureTunerViews();
     _buffer.clear();
     tunerSmall->instrument->close();
     tunerSmall->inter->close();
@@ -252,6 +270,7 @@ void Quavorel::stop_tuner()
 void Quavorel::mouseClick_fullscreen()
 {
     if (currentModule == moduleId::kTuner) {
+        ensureTunerViews();
         tunerBig->show();
         tunerBig->noteprec->setText(QString());
         tunerBig->notesuiv->setText(QString());
@@ -272,6 +291,7 @@ void Quavorel::mouseClick_fullscreen()
 void Quavorel::mouseClick_quitfullscreen()
 {
     if (currentModule == moduleId::kTuner) {
+        ensureTunerViews();
         tunerBig->hide();
         detach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);

@@ -234,7 +234,9 @@ void Quavorel::dieseBemol_change()
         modeDiese = tunerSmall->dieseBemol->selected();
     else if (onHarmonica)
         modeDiese = harmoSmall->dieseBemol->selected();
-    tunerSmall->dieseBemolText->setText(signText(modeDiese));
+    // A tuner screen not built yet takes the sign on its first entry.
+    if (tunerSmall)
+        tunerSmall->dieseBemolText->setText(signText(modeDiese));
     harmoSmall->dieseBemolText->setText(signText(modeDiese));
     if (!onHarmonica) {
         reCreateNotes();
