@@ -222,6 +222,25 @@ TEST_F(ComposerTest, ReferenceStepperAndStoredValues)
     EXPECT_EQ(small().basisFreqG->txt->text(), QStringLiteral("440"));
 }
 
+// The reference stepper passes the device keys on: a press on it gives it
+// focus, and BACK then ends the system once, also while the window's own
+// key handler is detached by a focus-out.
+TEST_F(ComposerTest, ReferenceStepperPassesKeysOn)
+{
+    for (const bool windowHandler : {true, false}) {
+        SCOPED_TRACE(windowHandler ? "window handler attached" : "window handler detached");
+        start();
+        clickButton(small().basisFreqG->bplus);
+        ASSERT_EQ(stage.scene()->focusItem(), small().basisFreqG);
+        if (!windowHandler)
+            q->stageFocusListenerOut();
+        steps.clear();
+        QTest::keyClick(&stage, Qt::Key_Escape);
+        EXPECT_EQ(count(steps, "stop_generator"), 1);
+        EXPECT_EQ(count(steps, "quitter"), 1);
+    }
+}
+
 // Full screen jumps to octave 4 with both views' captions and the range 1
 // to 6; leaving it keeps 4 and the composer screen's range is 0 to 8 again.
 TEST_F(ComposerTest, FullScreenOnAndOff)
