@@ -1,5 +1,7 @@
 #include "ComposerTest.h"
 
+#include "harmonica/HarmonicaViews.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 
@@ -71,6 +73,7 @@ TEST_F(ComposerTest, OctaveButtonsStepWithinTheirRange)
         EXPECT_EQ(button->frame(), platform::Frame::Unselected);
         EXPECT_EQ(q->octave_actu, c.after);
         EXPECT_EQ(small().octaveG->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(q->harmoSmall->octaveG->text(), QString::fromLatin1(c.caption));
         const bool full = screen == QLatin1String("full screen");
         const composer::GeneBig& b = big();
         EXPECT_EQ(full ? b.octaveGplus->text() : small().octaveGplus->text(), QString::fromLatin1(c.plus));
