@@ -146,6 +146,8 @@ TEST_F(MetronomeTest, PlayReadsAndClampsTheTempo)
     q->metroPlay_onClick();
     EXPECT_FALSE(clicking());
     EXPECT_FALSE(q->metroStarted);
+    // The tempo reaches the file only with the next switch.
+    EXPECT_FALSE(steps.contains(QStringLiteral("write_config")));
 }
 
 // Stop, the body and the arm stop; the base does nothing.
@@ -212,6 +214,7 @@ TEST_F(MetronomeTest, DraggingTheWeightSetsTheTempo)
     // Moving once released does nothing.
     moveTo(grip + QPointF(0, -300));
     EXPECT_DOUBLE_EQ(q->beatNb, 208);
+    EXPECT_FALSE(steps.contains(QStringLiteral("write_config")));
 }
 
 // A tap on the weight stops and starts again at the tempo that was set.
