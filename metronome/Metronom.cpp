@@ -5,7 +5,6 @@
 #include "metronome/Pendulum.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/runtime/SampleRate.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
