@@ -1,3 +1,4 @@
+#include "app/HomeView.h"
 #include "app/ModuleBar.h"
 #include "app/Modules.h"
 #include "app/PageViews.h"
@@ -12,6 +13,9 @@
 #include "platform/stage/View.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
+#include <array>
 
 using platform::attach;
 using platform::detach;
@@ -50,24 +54,51 @@ platform::PushButton* makeTermsButton(const QString& name, const QString& captio
     return button;
 }
 
+// Each page's wording takes a few milliseconds to lay out, and only the
+// terms page can be the first screen: a page is built when first needed.
+struct PageSource
+{
+    platform::View* Quavorel::*member;
+    const char16_t* name;
+    const char16_t* resource;
+    bool languages;
+};
+
+constexpr std::array<PageSource, 6> kPageSources{{
+    {&Quavorel::globz, u"globz", u"terms", false},
+    {&Quavorel::globzVesquel, u"globzVesquel", u"about", true},
+    {&Quavorel::globzTuner, u"globzTuner", u"help_tuner", true},
+    {&Quavorel::globzGene, u"globzGene", u"help_composer", true},
+    {&Quavorel::globzMetro, u"globzMetro", u"help_metronome", true},
+    {&Quavorel::globzHarmo, u"globzHarmo", u"help_harmonica", true},
+}};
+
 } // namespace
 
-platform::View* Quavorel::placePage(PageView* page)
+platform::View* Quavorel::builtPage(platform::View* Quavorel::*member)
 {
-    stage().place(page, kPageAt.x(), kPageAt.y());
-    page->hide();
+    platform::View*& page = this->*member;
+    if (page)
+        return page;
+    const auto source = std::find_if(kPageSources.begin(), kPageSources.end(),
+                                     [member](const PageSource& s) { return s.member == member; });
+    // Every page member has its row; anything else has no page.
+    if (source == kPageSources.end())
+        return nullptr;
+    const QString name = QString::fromUtf16(source->name);
+    const QString resource = QString::fromUtf16(source->resource);
+    auto* view = source->languages ? PageView::withLanguages(name, resource) : PageView::whole(name, resource);
+    stage().place(view, kPageAt.x(), kPageAt.y());
+    view->hide();
+    // Under home, as if placed with the screens at start-up.
+    if (accueilC)
+        view->stackBefore(accueilC);
+    page = view;
     return page;
 }
 
-void Quavorel::buildPageViews()
+void Quavorel::buildTermsButtons()
 {
-    globz = placePage(PageView::whole(QStringLiteral("globz"), QStringLiteral("terms")));
-    globzVesquel = placePage(PageView::withLanguages(QStringLiteral("globzVesquel"), QStringLiteral("about")));
-    globzTuner = placePage(PageView::withLanguages(QStringLiteral("globzTuner"), QStringLiteral("help_tuner")));
-    globzGene = placePage(PageView::withLanguages(QStringLiteral("globzGene"), QStringLiteral("help_composer")));
-    globzMetro = placePage(PageView::withLanguages(QStringLiteral("globzMetro"), QStringLiteral("help_metronome")));
-    globzHarmo = placePage(PageView::withLanguages(QStringLiteral("globzHarmo"), QStringLiteral("help_harmonica")));
-
     acceptB = makeTermsButton(QStringLiteral("acceptB"), kAcceptCaption);
     denyB = makeTermsButton(QStringLiteral("denyB"), kDenyCaption);
     for (platform::PushButton* button : {acceptB, denyB}) {
@@ -101,13 +132,14 @@ void Quavorel::menuHelp()
 void Quavorel::openHelpPage(const ModuleEntry& module)
 {
     currentModule = module.helpId.toString();
-    aideLangue(this->*module.helpPage);
-    init_help(this->*module.helpPage);
+    platform::View* page = builtPage(module.helpPage);
+    aideLangue(page);
+    init_help(page);
 }
 
 void Quavorel::closeHelpPage(const ModuleEntry& owner)
 {
-    stop_help(this->*owner.helpPage);
+    stop_help(builtPage(owner.helpPage));
     currentModule = owner.id.toString();
     (this->*owner.init)();
 }
@@ -130,7 +162,7 @@ void Quavorel::init_help(platform::View* page)
         // No help button while the terms are unanswered: the deny button
         // takes its place.
         moduleBar->aideC->hide();
-        aideLangue(globz);
+        aideLangue(builtPage(&Quavorel::globz));
         acceptB->setPos(kAcceptAt);
         denyB->setPos(kDenyAt);
         for (platform::PushButton* button : {acceptB, denyB}) {
@@ -156,10 +188,10 @@ void Quavorel::stop_help(platform::View* page)
     m_pagePressed = false;
 }
 
-platform::View* Quavorel::draggedPage() const
+platform::View* Quavorel::draggedPage()
 {
     platform::View* page = pageFor(currentModule);
-    return page ? page : globz;
+    return page ? page : builtPage(&Quavorel::globz);
 }
 
 double Quavorel::dragMargin() const
@@ -191,7 +223,7 @@ void Quavorel::aideStopScroll(QPointF pointer)
     detach(&stage(), &platform::Stage::pointerMoved, this, &Quavorel::aideScroll);
     detach(&stage(), &platform::Stage::pointerReleased, this, &Quavorel::aideStopScroll);
     // A release with no press of its own on this page has no drag to end.
-    if (m_pagePressed && globz->isVisible())
+    if (m_pagePressed && globz && globz->isVisible())
         scrollClipTween(pointer.y());
     m_pagePressed = false;
 }
@@ -205,14 +237,14 @@ void Quavorel::scrollClip(platform::View* page, double pointerY, double margin)
 
 void Quavorel::scrollClipTween(double pointerY)
 {
-    scrollClip(globz, pointerY, kTermsReleaseMargin);
+    scrollClip(builtPage(&Quavorel::globz), pointerY, kTermsReleaseMargin);
 }
 
 void Quavorel::acceptB_change()
 {
     note(QStringLiteral("accept"));
     firstStart = QStringLiteral("no");
-    stop_help(globz);
+    stop_help(builtPage(&Quavorel::globz));
     // The help button comes back with the screens.
     moduleBar->aideC->show();
     init_home();
@@ -222,6 +254,6 @@ void Quavorel::acceptB_change()
 void Quavorel::denyB_change()
 {
     note(QStringLiteral("deny"));
-    stop_help(globz);
+    stop_help(builtPage(&Quavorel::globz));
     quitter();
 }

@@ -40,12 +40,13 @@ Quavorel::Quavorel(platform::Stage& stage, platform::Runtime& runtime, platform:
     : QObject(parent), m_stage(stage), m_runtime(runtime)
 {
     // The main view's content: every screen's views, hidden until shown.
-    buildTunerViews();
+    // The tuner's views and the pages are built when first needed.
+    setUpTuner();
     buildComposerViews();
     buildMetronomeViews();
     buildHarmonicaViews();
     buildCircleViews();
-    buildPageViews();
+    buildTermsButtons();
     accueilC = new HomeView;
     m_stage.place(accueilC, 0, 0);
     moduleBar = new ModuleBar(m_stage);
@@ -99,30 +100,36 @@ platform::View* Quavorel::screenView(const QString& name)
 
 std::vector<platform::View*> Quavorel::moduleViews() const
 {
-    return {tunerSmall, tunerBig, geneSmall, geneBig, metroSmall, harmoSmall, harmoBig, circleSmall,
-            globz, globzVesquel, globzTuner, globzGene, globzMetro, globzHarmo};
+    std::vector<platform::View*> views{tunerSmall, tunerBig, geneSmall, geneBig, metroSmall,
+                                       harmoSmall, harmoBig, circleSmall, globz, globzVesquel,
+                                       globzTuner, globzGene, globzMetro, globzHarmo};
+    // Those not built yet.
+    std::erase(views, nullptr);
+    return views;
 }
 
-platform::View* Quavorel::pageFor(QStringView id) const
+platform::View* Quavorel::pageFor(QStringView id)
 {
     if (id == moduleId::kTerms)
-        return globz;
+        return builtPage(&Quavorel::globz);
     const ModuleEntry* module = moduleByHelpId(id);
-    return module ? this->*module->helpPage : nullptr;
+    return module ? builtPage(module->helpPage) : nullptr;
 }
 
 void Quavorel::added()
 {
     note(QStringLiteral("added"));
     if (firstStart == QLatin1String("no")) {
-        stop_help(globz);
+        // A terms page never built was never shown.
+        if (globz)
+            stop_help(globz);
         init_home();
     } else {
         stop_vesquel();
         // The terms page's own id, so its set-up follows whatever the
         // reading left.
         currentModule = moduleId::kTerms.toString();
-        init_help(globz);
+        init_help(builtPage(&Quavorel::globz));
     }
     m_stage.setProjection({kFieldOfView, kProjectionCentre});
     accueilC->applyProjection(m_stage.projection());

@@ -36,7 +36,6 @@
 
 class HomeView;
 class ModuleBar;
-class PageView;
 
 namespace platform {
 class SynthEngine;
@@ -215,6 +214,8 @@ public:
     void scrollClipTween(double pointerY);
     void acceptB_change();
     void denyB_change();
+    // The page in that member, built the first time it is needed.
+    platform::View* builtPage(platform::View* Quavorel::*member);
 
     // --- Pick lists and the module list (app/PickLists.cpp)
     platform::VoiceBank presets;
@@ -335,6 +336,9 @@ public:
     void setUpTunerSettings();
     void unwireTunerSettings();
     void unsubscribeMic();
+    // Builds both views and the drawing layers, the first time only: every
+    // path to them goes through init_tuner, or through this.
+    void ensureTunerViews();
 
     // --- Composer: entry and leaving (composer/Composer.cpp), keys (composer/Keys.cpp),
     //     octave buttons shared with the harmonica (composer/Octave.cpp), controls
@@ -548,16 +552,15 @@ private:
     void listenToWindowKeys();
     void openModuleList();
     void fillModuleBox();
-    platform::View* pageFor(QStringView id) const;
+    platform::View* pageFor(QStringView id);
     // Shows a module's help page, or leaves it for the module's screen.
     void openHelpPage(const ModuleEntry& module);
     void closeHelpPage(const ModuleEntry& owner);
     platform::View* screenView(const QString& name);
     // Every module screen's and page's view: all hidden on the home screen.
     std::vector<platform::View*> moduleViews() const;
-    void buildPageViews();
-    platform::View* placePage(PageView* page);
-    platform::View* draggedPage() const;
+    void buildTermsButtons();
+    platform::View* draggedPage();
     double dragMargin() const;
     platform::ListView* openPickList(PickListId list);
     // Opens the list with these rows, scrolled to its first offset.
@@ -569,6 +572,7 @@ private:
     void lockInstrumentButtons(bool locked);
     void lockHarmonicaListButtons(bool locked);
     bool chosenCategoryIsMidi() const;
+    void setUpTuner();
     void buildTunerViews();
     void buildComposerViews();
     void buildMetronomeViews();

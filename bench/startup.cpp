@@ -1,7 +1,9 @@
 // Time from process start to the first frame on screen: the application
 // is launched with a fresh home and XDG folders, and the clock stops at its
-// first-frame line on stderr. It runs headless unless the caller names a
-// platform; under an X server:
+// first-frame line on stderr. The counter in_app_ms is the application's
+// own count on that line, from its loading to the frame: the rest is the
+// process start, before any of its code runs. It runs headless unless the
+// caller names a platform; under an X server:
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb build-rel/bench/bench_startup
 #include "bench/BenchSupport.h"
 
@@ -11,12 +13,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 const QString kApplication = QStringLiteral(QUAVOREL_BINARY_DIR "/app/quavorel");
 const QByteArray kFirstFrameLine = "quavorel.startup: first frame";
+const QByteArray kCountStart = "after ";
 constexpr int kTimeoutMs = 30000;
 constexpr int kRuns = 9;
 constexpr int kWaitStepMs = 50;
@@ -39,6 +44,21 @@ QProcessEnvironment freshEnvironment(const QTemporaryDir& home)
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;quavorel.startup.debug=true"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return env;
+}
+
+// The milliseconds on the first-frame line, or nothing while it is not all
+// there.
+std::optional<double> countOnLine(const QByteArray& seen)
+{
+    const qsizetype line = seen.indexOf(kFirstFrameLine);
+    const qsizetype end = seen.indexOf('\n', line);
+    const qsizetype at = seen.indexOf(kCountStart, line);
+    if (line < 0 || end < 0 || at < 0 || at > end)
+        return std::nullopt;
+    bool ok = false;
+    const qsizetype from = at + kCountStart.size();
+    const double ms = seen.mid(from, end - from).split(' ').value(0).toDouble(&ok);
+    return ok ? std::optional<double>(ms) : std::nullopt;
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state)
@@ -66,6 +86,9 @@ void BM_StartupToFirstFrame(benchmark::State& state)
             found = seen.contains(kFirstFrameLine);
         }
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        // The rest of the line, after the clock stopped.
+        while (found && !countOnLine(seen) && app.waitForReadyRead(kWaitStepMs))
+            seen += app.readAllStandardError();
         app.kill();
         app.waitForFinished();
         if (!found) {
@@ -73,6 +96,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds);
+        state.counters["in_app_ms"] = countOnLine(seen).value_or(0);
     }
 }
 

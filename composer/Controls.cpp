@@ -83,6 +83,7 @@ void Quavorel::wireComposerControls(bool on)
     if (!on) {
         detach(s->basisFreqG->bmoins, &PictureButton::released, this, &Quavorel::basisFreqG_dec);
         detach(s->basisFreqG->bplus, &PictureButton::released, this, &Quavorel::basisFreqG_inc);
+        detach(s->basisFreqG, &platform::Stepper::keyDown, this, &Quavorel::_onKeyDown);
         detach(s->volumeG, &platform::Slider::pressed, this, &Quavorel::volumeG_drag);
         detach(s->volumeG, &platform::Slider::released, this, &Quavorel::volumeG_change);
         // A drag under way ends with the screen.
@@ -99,6 +100,7 @@ void Quavorel::wireComposerControls(bool on)
 
     attach(s->basisFreqG->bmoins, &PictureButton::released, this, &Quavorel::basisFreqG_dec);
     attach(s->basisFreqG->bplus, &PictureButton::released, this, &Quavorel::basisFreqG_inc);
+    attach(s->basisFreqG, &platform::Stepper::keyDown, this, &Quavorel::_onKeyDown);
     s->basisFreqG->txt->setText(numberToText(referenceNoteG));
     s->freqgen->setText(numberToText(referenceNoteG));
 

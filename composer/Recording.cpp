@@ -15,7 +15,10 @@ namespace {
 
 qint64 documentsFreeSpace()
 {
-    return platform::files::freeSpace(platform::files::documentsFolder());
+    // Made first, so the space asked about is that of the folder's own volume.
+    const QString folder = platform::files::documentsFolder();
+    QDir().mkpath(folder);
+    return platform::files::freeSpace(folder);
 }
 
 } // namespace

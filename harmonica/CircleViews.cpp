@@ -110,6 +110,8 @@ CircleSmall::CircleSmall(QGraphicsItem* parent)
       drawing(new CircleDrawing(this))
 {
     drawing->setPos(kCentre);
+    // Made after the captions, it would paint over the one in its middle.
+    drawing->setZValue(-1);
     const qreal majorRadius = (CircleDrawing::kOuterRadius + CircleDrawing::kMiddleRadius) / 2;
     const qreal minorRadius = (CircleDrawing::kMiddleRadius + CircleDrawing::kInnerRadius) / 2;
     for (int key = 0; key < kKeys; ++key) {

@@ -322,7 +322,11 @@ void Quavorel::dragstop()
 
 void Quavorel::timerPenduleHandler()
 {
-    const double t = static_cast<double>(platform::clockMs()) - _startTime;
+    // With the click generator the arm keeps time with the clicks as they
+    // are heard, not with what is written ahead into the output.
+    const double t = _metro.isPlaying() && beatChannel
+                         ? static_cast<double>(beatChannel->framesPlayed()) * kMsPerSecond / platform::kSampleRate
+                         : static_cast<double>(platform::clockMs()) - _startTime;
     metroSmall->aiguille->setRotation(ampli * std::sin(pulsation * t / kMsPerSecond));
 }
 

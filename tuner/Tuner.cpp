@@ -1,6 +1,7 @@
 #include "app/Quavorel.h"
 
 #include "app/Captions.h"
+#include "app/HomeView.h"
 #include "harmonica/HarmonicaViews.h"
 #include "platform/mic/MicrophoneInput.h"
 #include "platform/runtime/Runtime.h"
@@ -83,6 +84,20 @@ void unwireButton(const PictureButton* button, const Quavorel* q, const ButtonHa
 
 } // namespace
 
+void Quavorel::setUpTuner()
+{
+    defaultMicrophone = &platform::openDefaultMicrophone;
+    facteur = analysis.facteur();
+}
+
+void Quavorel::ensureTunerViews()
+{
+    if (!tunerSmall)
+        buildTunerViews();
+}
+
+// A few tens of milliseconds of controls and pictures, left out of the
+// start-up: built on the first entry to the tuner.
 void Quavorel::buildTunerViews()
 {
     tunerSmall = new tuner::TunerSmall;
@@ -90,10 +105,11 @@ void Quavorel::buildTunerViews()
     for (platform::View* view : std::initializer_list<platform::View*>{tunerSmall, tunerBig}) {
         m_stage.place(view, 0, 0);
         view->hide();
+        // Under home, as if placed with the other screens at start-up.
+        if (accueilC)
+            view->stackBefore(accueilC);
     }
     tunerBig->setZValue(kBigViewDepth);
-    defaultMicrophone = &platform::openDefaultMicrophone;
-    facteur = analysis.facteur();
     // The layers belong to the controller; they go with it, off the stage.
     for (platform::DrawingLayer** layer : {&myBar2, &myBar3}) {
         *layer = new platform::DrawingLayer(QSizeF(platform::Stage::kWidth, platform::Stage::kHeight));
@@ -108,6 +124,7 @@ void Quavorel::buildTunerViews()
 void Quavorel::init_tuner()
 {
     note(QStringLiteral("init_tuner"));
+    ensureTunerViews();
     tunerSmall->show();
     runtime().setFrameRate(StandardRate);
 
@@ -205,6 +222,7 @@ void Quavorel::bstop_RELEASE_OUTSIDE()
 void Quavorel::stop_tuner()
 {
     note(QStringLiteral("stop_tuner"));
+    ensureTunerViews();
     _buffer.clear();
     tunerSmall->instrument->close();
     tunerSmall->inter->close();
@@ -235,6 +253,7 @@ void Quavorel::stop_tuner()
 void Quavorel::mouseClick_fullscreen()
 {
     if (currentModule == moduleId::kTuner) {
+        ensureTunerViews();
         tunerBig->show();
         tunerBig->noteprec->setText(QString());
         tunerBig->notesuiv->setText(QString());
@@ -255,6 +274,7 @@ void Quavorel::mouseClick_fullscreen()
 void Quavorel::mouseClick_quitfullscreen()
 {
     if (currentModule == moduleId::kTuner) {
+        ensureTunerViews();
         tunerBig->hide();
         detach(tunerBig->quitfullscreen, &platform::PushButton::pressed, this,
                &Quavorel::mouseClick_quitfullscreen);

@@ -132,6 +132,8 @@ void Quavorel::setUpTunerSettings()
 
     for (platform::Control* control : keyedControls(*s))
         attach(control, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
+    for (platform::Stepper* stepper : {s->basisFreq, s->refreshRate})
+        attach(stepper, &platform::Stepper::keyDown, this, &Quavorel::_onKeyDown);
 }
 
 void Quavorel::unwireTunerSettings()
@@ -160,6 +162,8 @@ void Quavorel::unwireTunerSettings()
     detach(s->inter, &platform::DropDownBox::changed, this, &Quavorel::inter_change);
     for (platform::Control* control : keyedControls(*s))
         detach(control, &platform::Control::keyDown, this, &Quavorel::_onKeyDown);
+    for (platform::Stepper* stepper : {s->basisFreq, s->refreshRate})
+        detach(stepper, &platform::Stepper::keyDown, this, &Quavorel::_onKeyDown);
 }
 
 // --- Timer rules and the analysis size
@@ -234,7 +238,9 @@ void Quavorel::dieseBemol_change()
         modeDiese = tunerSmall->dieseBemol->selected();
     else if (onHarmonica)
         modeDiese = harmoSmall->dieseBemol->selected();
-    tunerSmall->dieseBemolText->setText(signText(modeDiese));
+    // A tuner screen not built yet takes the sign on its first entry.
+    if (tunerSmall)
+        tunerSmall->dieseBemolText->setText(signText(modeDiese));
     harmoSmall->dieseBemolText->setText(signText(modeDiese));
     if (!onHarmonica) {
         reCreateNotes();

@@ -19,6 +19,7 @@ constexpr std::uint8_t kFullVolume = 127;
 constexpr std::uint8_t kCentre = 64;
 constexpr std::int64_t kMsPerQuarter = 500;
 constexpr int kHeaderLength = 6;
+constexpr std::size_t kTypicalFileBytes = 256;
 
 void appendText(std::vector<std::uint8_t>& out, std::string_view text)
 {
@@ -81,7 +82,10 @@ MidiFile::MidiFile(std::int32_t canal) : _instrument_channel(canal) {}
 
 std::vector<std::uint8_t> MidiFile::bytes(const std::vector<Note>& notes) const
 {
+    // Room up front also keeps GCC 12's false -Wstringop-overflow quiet on
+    // inserts into an empty vector.
     std::vector<std::uint8_t> out;
+    out.reserve(kTypicalFileBytes);
     appendText(out, "MThd");
     append32(out, kHeaderLength);
     out.insert(out.end(), {0x00, 0x01, 0x00, 0x02});
@@ -89,6 +93,7 @@ std::vector<std::uint8_t> MidiFile::bytes(const std::vector<Note>& notes) const
     out.push_back(static_cast<std::uint8_t>(pulses_per_quarter_note & 0xFF));
 
     std::vector<std::uint8_t> first;
+    first.reserve(kTypicalFileBytes);
     appendMetaText(first, 0x03, kSongName);
     appendMetaText(first, 0x01, kSongText);
     first.insert(first.end(), {0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08});

@@ -2,6 +2,8 @@
 
 #include "platform/stage/TextFormat.h"
 
+#include <QKeyEvent>
+
 namespace platform {
 namespace {
 
@@ -21,11 +23,20 @@ Stepper::Stepper(QGraphicsItem* parent)
     txt->setPos(kButtonSize, 0);
     txt->setVerticallyCentred(true);
     setAcceptedMouseButtons(Qt::NoButton);
+    setFlag(ItemIsFocusable);
 }
 
 QRectF Stepper::boundingRect() const
 {
     return QRectF(0, 0, 2 * kButtonSize + kTextWidth, kButtonSize);
+}
+
+void Stepper::keyPressEvent(QKeyEvent* event)
+{
+    KeyPress press = KeyPress::fromEvent(*event);
+    Q_EMIT keyDown(press);
+    // Unsuppressed, the press goes on to the items below, as Qt would.
+    event->setAccepted(press.isDefaultPrevented());
 }
 
 } // namespace platform

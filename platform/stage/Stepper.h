@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/DeviceKeys.h"
 #include "platform/stage/SymbolButton.h"
 #include "platform/stage/TextField.h"
 
@@ -11,6 +12,9 @@ namespace platform {
 // A stepper: a value text `txt` between a minus button `bmoins` and a plus
 // button `bplus`, each sending its released notice on a release over it.
 // The value and its bounds belong to the handlers.
+//
+// A press on it gives it focus; a key press it then gets (one the
+// window's key handler has not already taken) goes out through keyDown.
 //
 // Threading: event thread only; notices are delivered there, directly.
 class Stepper : public QGraphicsObject
@@ -29,6 +33,12 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+Q_SIGNALS:
+    void keyDown(platform::KeyPress& press);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace platform

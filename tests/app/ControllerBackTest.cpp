@@ -33,8 +33,8 @@ std::function<void(Quavorel&)> page(const char* id, platform::View* Quavorel::*v
 {
     return [id, view](Quavorel& q) {
         q.currentModule = QString::fromLatin1(id);
-        q.aideLangue(q.*view);
-        q.init_help(q.*view);
+        q.aideLangue(q.builtPage(view));
+        q.init_help(q.builtPage(view));
     };
 }
 

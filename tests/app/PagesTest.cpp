@@ -75,16 +75,19 @@ protected:
 TEST_F(PagesTest, EveryPageHasWording)
 {
     start();
-    for (platform::View* view : {q->globzTuner, q->globzGene, q->globzMetro, q->globzHarmo, q->globzVesquel}) {
+    for (platform::View* Quavorel::*member : {&Quavorel::globzTuner, &Quavorel::globzGene, &Quavorel::globzMetro,
+                                              &Quavorel::globzHarmo, &Quavorel::globzVesquel}) {
+        platform::View* view = q->builtPage(member);
         SCOPED_TRACE(view->objectName().toStdString());
         ASSERT_TRUE(page(view));
         ASSERT_TRUE(page(view)->hasLanguages());
         for (QGraphicsTextItem* text : {page(view)->en, page(view)->fr, page(view)->de})
             EXPECT_FALSE(text->toPlainText().trimmed().isEmpty()) << text->objectName().toStdString();
     }
-    ASSERT_TRUE(page(q->globz));
-    EXPECT_FALSE(page(q->globz)->hasLanguages());
-    EXPECT_FALSE(page(q->globz)->shownText()->toPlainText().trimmed().isEmpty());
+    PageView* terms = page(q->builtPage(&Quavorel::globz));
+    ASSERT_TRUE(terms);
+    EXPECT_FALSE(terms->hasLanguages());
+    EXPECT_FALSE(terms->shownText()->toPlainText().trimmed().isEmpty());
 }
 
 // The tuner's help says what its echo box does here: it is kept, and it
@@ -92,7 +95,7 @@ TEST_F(PagesTest, EveryPageHasWording)
 TEST_F(PagesTest, TunerHelpSaysTheEchoBoxChangesNothingHeard)
 {
     start();
-    PageView* help = page(q->globzTuner);
+    PageView* help = page(q->builtPage(&Quavorel::globzTuner));
     ASSERT_TRUE(help);
     const struct
     {
@@ -140,9 +143,9 @@ TEST_F(PagesTest, HelpToggleOpensAndLeavesEachPage)
         SCOPED_TRACE(c.help);
         q->language = QString::fromLatin1(c.language);
         show(c.screen);
+        q->onHelp();
         PageView* shownPage = page((*q).*c.page);
         ASSERT_TRUE(shownPage);
-        q->onHelp();
         EXPECT_EQ(q->currentModule, QString::fromLatin1(c.help));
         EXPECT_TRUE(shownPage->isVisible());
         EXPECT_EQ(shownPage->pos(), QPointF(15, 80));

@@ -53,7 +53,7 @@ TEST_F(PreferencesControllerTest, FirstStartAcceptThenNextStartGoesHome)
 {
     startWithUserCopy();
     EXPECT_EQ(q->currentModule, QStringLiteral("helpLicense"));
-    EXPECT_TRUE(q->globz->isVisible());
+    EXPECT_TRUE(q->builtPage(&Quavorel::globz)->isVisible());
     EXPECT_FALSE(q->accueilC->isVisible());
     EXPECT_FALSE(q->moduleBar->module->isVisible());
     EXPECT_FALSE(q->moduleBar->aideC->isVisible());
@@ -66,7 +66,7 @@ TEST_F(PreferencesControllerTest, FirstStartAcceptThenNextStartGoesHome)
     click(q->acceptB->sceneBoundingRect().center());
     EXPECT_EQ(q->currentModule, QStringLiteral("vesquel"));
     EXPECT_TRUE(q->accueilC->isVisible());
-    EXPECT_FALSE(q->globz->isVisible());
+    EXPECT_FALSE(q->builtPage(&Quavorel::globz)->isVisible());
     EXPECT_FALSE(q->acceptB->isVisible());
     EXPECT_TRUE(q->moduleBar->aideC->isVisible());
     EXPECT_EQ(steps.count(QStringLiteral("write_config")), 1);
@@ -90,7 +90,7 @@ TEST_F(PreferencesControllerTest, FirstStartAcceptThenNextStartGoesHome)
     startWithUserCopy();
     EXPECT_EQ(q->currentModule, QStringLiteral("vesquel"));
     EXPECT_TRUE(q->accueilC->isVisible());
-    EXPECT_FALSE(q->globz->isVisible());
+    EXPECT_FALSE(q->builtPage(&Quavorel::globz)->isVisible());
     EXPECT_EQ(settingsText(), written);
     EXPECT_EQ(q->languageCIndex, 2);
 }
@@ -197,7 +197,7 @@ TEST_F(PreferencesControllerTest, UserCopyDecidesTheFirstScreen)
             writeFile(userCopy(), *c.copy);
         startWithUserCopy();
         EXPECT_EQ(q->currentModule, QString::fromLatin1(c.module));
-        EXPECT_EQ(q->globz->isVisible(), q->currentModule == QLatin1String("helpLicense"));
+        EXPECT_EQ(q->builtPage(&Quavorel::globz)->isVisible(), q->currentModule == QLatin1String("helpLicense"));
         EXPECT_EQ(q->language, QString::fromLatin1(c.language));
         EXPECT_EQ(q->versionXML, 24);
         if (c.copy) {
@@ -221,7 +221,7 @@ TEST_F(PreferencesControllerTest, StartsAsTheReadingRulesSay)
         const std::string before = entryState(userCopy());
         startWithUserCopy();
         EXPECT_EQ(q->currentModule, QString::fromLatin1(c.termsDue ? "helpLicense" : "vesquel"));
-        EXPECT_EQ(q->globz->isVisible(), c.termsDue);
+        EXPECT_EQ(q->builtPage(&Quavorel::globz)->isVisible(), c.termsDue);
         EXPECT_EQ(q->language, QStringView(c.language));
         EXPECT_EQ(q->languageCIndex, languageCIndexFor(c.language));
         EXPECT_EQ(q->versionXML, 24);

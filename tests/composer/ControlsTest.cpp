@@ -1,5 +1,7 @@
 #include "ComposerTest.h"
 
+#include "harmonica/HarmonicaViews.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 
@@ -71,6 +73,7 @@ TEST_F(ComposerTest, OctaveButtonsStepWithinTheirRange)
         EXPECT_EQ(button->frame(), platform::Frame::Unselected);
         EXPECT_EQ(q->octave_actu, c.after);
         EXPECT_EQ(small().octaveG->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(q->harmoSmall->octaveG->text(), QString::fromLatin1(c.caption));
         const bool full = screen == QLatin1String("full screen");
         const composer::GeneBig& b = big();
         EXPECT_EQ(full ? b.octaveGplus->text() : small().octaveGplus->text(), QString::fromLatin1(c.plus));
@@ -220,6 +223,25 @@ TEST_F(ComposerTest, ReferenceStepperAndStoredValues)
     EXPECT_EQ(q->amplitudeG, 1);
     EXPECT_EQ(small().freqgen->text(), QStringLiteral("440"));
     EXPECT_EQ(small().basisFreqG->txt->text(), QStringLiteral("440"));
+}
+
+// The reference stepper passes the device keys on: a press on it gives it
+// focus, and BACK then ends the system once, also while the window's own
+// key handler is detached by a focus-out.
+TEST_F(ComposerTest, ReferenceStepperPassesKeysOn)
+{
+    for (const bool windowHandler : {true, false}) {
+        SCOPED_TRACE(windowHandler ? "window handler attached" : "window handler detached");
+        start();
+        clickButton(small().basisFreqG->bplus);
+        ASSERT_EQ(stage.scene()->focusItem(), small().basisFreqG);
+        if (!windowHandler)
+            q->stageFocusListenerOut();
+        steps.clear();
+        QTest::keyClick(&stage, Qt::Key_Escape);
+        EXPECT_EQ(count(steps, "stop_generator"), 1);
+        EXPECT_EQ(count(steps, "quitter"), 1);
+    }
 }
 
 // Full screen jumps to octave 4 with both views' captions and the range 1

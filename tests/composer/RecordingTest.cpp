@@ -1,5 +1,6 @@
 #include "ComposerTest.h"
 
+#include "app/Modules.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QCheckBox>
@@ -86,7 +87,7 @@ TEST_F(ComposerTest, EveryEndWritesOnce)
         EXPECT_EQ(recordings(), QStringList{QStringLiteral("260307_090503_partition.mid")});
         EXPECT_EQ(recording().size(), 131);  // one note of 1000 ms: 384 ticks, two bytes
         // Nothing more is written by a second end.
-        if (q->currentModule == QLatin1String("generator"))
+        if (q->currentModule == moduleId::kComposer)
             q->syntheStop_onClick();
         EXPECT_EQ(steps.count(QStringLiteral("recording written")), 1);
         QFile::remove(documents.filePath(QStringLiteral("260307_090503_partition.mid")));
@@ -144,6 +145,7 @@ TEST_F(ComposerTest, FailedWritesLeaveNoFile)
     const QString missing = documents.filePath(QStringLiteral("not/yet"));
     platform::files::setDocumentsFolderOverride(missing);
     clickButton(small().syntheRecord);
+    EXPECT_TRUE(QDir(missing).exists()) << "made before its free space is asked";
     clickKey(small().TNOTE(4));
     clickButton(small().syntheStop);
     EXPECT_EQ(QDir(missing).entryList(QDir::Files), QStringList{QStringLiteral("260307_090503_partition.mid")});

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,28 @@ TEST_F(CircleTest, LabelsAndCaptionsInTheLanguageEnglishForAnyOther)
         EXPECT_EQ(circle.txt[13]->text(), QString::fromUtf16(c.cSharp));
         q->switch_module(0);
         EXPECT_FALSE(circle.isVisible());
+    }
+}
+
+TEST_F(CircleTest, EveryCaptionAndLabelShowsOnThePicture)
+{
+    start();
+    enter(5);
+    const harmonica::CircleSmall& circle = *q->circleSmall;
+    std::vector<platform::TextField*> fields = {circle.txtTitle,   circle.txtQuintes,    circle.txtQuartes,
+                                                circle.txtMajeur,  circle.txtMineur,     circle.txtOrdreDiese,
+                                                circle.txtOrdreBemol};
+    fields.insert(fields.end(), circle.txt.begin(), circle.txt.end());
+    const QImage shown = render();
+    for (platform::TextField* field : fields) {
+        SCOPED_TRACE(field->text().toStdString());
+        // Blank the field: if nothing drawn over it hides it, its area changes.
+        const QString kept = field->text();
+        field->setText(QString());
+        const QImage blank = render();
+        field->setText(kept);
+        const QRect area = field->mapRectToScene(field->boundingRect()).toAlignedRect() & shown.rect();
+        EXPECT_NE(shown.copy(area), blank.copy(area));
     }
 }
 

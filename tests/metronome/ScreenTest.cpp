@@ -1,6 +1,7 @@
 #include "MetronomeTest.h"
 
 #include "app/ListLayouts.h"
+#include "harmonica/HarmonicaViews.h"
 #include "platform/runtime/Clock.h"
 #include "platform/stage/DropDownBox.h"
 #include "platform/stage/FormControls.h"
@@ -104,18 +105,22 @@ TEST_F(MetronomeTest, PlayReadsAndClampsTheTempo)
         const char* typed;
         double tempo;
         const char* shown;
+        const char* harmonica;  // the harmonica's field, "60" before
         double weight;
-    } cases[] = {{"250", 208, "208", -38.10},      {"12", 40, "40", -360.34},  {"", 40, "40", -360.34},
-                 {"   ", 40, "40", -360.34},       {"100.5", 100.5, "100.5", -246.12},
-                 {" 1e2 ", 100, " 1e2 ", -247.08}, {"120", 120, "120", -209.16}};
+    } cases[] = {{"250", 208, "208", "208", -38.10},        {"12", 40, "40", "40", -360.34},
+                 {"", 40, "40", "40", -360.34},             {"   ", 40, "40", "40", -360.34},
+                 {"100.5", 100.5, "100.5", "60", -246.12}, {" 1e2 ", 100, " 1e2 ", "60", -247.08},
+                 {"120", 120, "120", "60", -209.16}};
     start();
     enter();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        q->harmoSmall->beat->setText(QStringLiteral("60"));
         v().beat->setText(QString::fromLatin1(c.typed));
         q->metroPlay_onClick();
         EXPECT_DOUBLE_EQ(q->beatNb, c.tempo);
         EXPECT_EQ(v().beat->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(q->harmoSmall->beat->text(), QString::fromLatin1(c.harmonica));
         EXPECT_NEAR(v().curseur->y(), c.weight, 0.005);
         EXPECT_TRUE(q->metroStarted);
         ASSERT_TRUE(clicking());
@@ -129,6 +134,7 @@ TEST_F(MetronomeTest, PlayReadsAndClampsTheTempo)
     v().beat->setText(QStringLiteral("abc"));
     q->metroPlay_onClick();
     EXPECT_EQ(v().beat->text(), QString());
+    EXPECT_EQ(q->harmoSmall->beat->text(), QStringLiteral("60"));
     EXPECT_DOUBLE_EQ(q->beatNb, 120);
     EXPECT_NEAR(v().curseur->y(), -209.16, 0.005);
     EXPECT_TRUE(clicking());
@@ -140,6 +146,8 @@ TEST_F(MetronomeTest, PlayReadsAndClampsTheTempo)
     q->metroPlay_onClick();
     EXPECT_FALSE(clicking());
     EXPECT_FALSE(q->metroStarted);
+    // The tempo reaches the file only with the next switch.
+    EXPECT_FALSE(steps.contains(QStringLiteral("write_config")));
 }
 
 // Stop, the body and the arm stop; the base does nothing.
@@ -206,6 +214,7 @@ TEST_F(MetronomeTest, DraggingTheWeightSetsTheTempo)
     // Moving once released does nothing.
     moveTo(grip + QPointF(0, -300));
     EXPECT_DOUBLE_EQ(q->beatNb, 208);
+    EXPECT_FALSE(steps.contains(QStringLiteral("write_config")));
 }
 
 // A tap on the weight stops and starts again at the tempo that was set.
@@ -241,7 +250,9 @@ TEST_F(MetronomeTest, ReleaseOverTheWeightStarts)
     EXPECT_TRUE(clicking());
 }
 
-// The arm swings ±25° about upright, upright at each start and once a beat.
+// The arm swings ±25° about upright, upright at each start and once a beat:
+// with the clicks as the output has played them, and by the clock with a
+// synthesizer timbre.
 TEST_F(MetronomeTest, ArmSwingsInTime)
 {
     start();
@@ -249,12 +260,28 @@ TEST_F(MetronomeTest, ArmSwingsInTime)
     q->metroPlay_onClick();
     EXPECT_TRUE(q->timerPendule.running());
     EXPECT_EQ(q->timerPendule.delay(), 30);
-    const double now = static_cast<double>(platform::clockMs());
     const struct
     {
         double ago;
         double degrees;
     } cases[] = {{0, 0}, {500, 25}, {1000, 0}, {1500, -25}, {250, 25 * std::sin(std::numbers::pi / 4)}};
+
+    // Written ahead but not yet heard: the arm waits for the first click,
+    // however long ago the start was.
+    out->pull(30);
+    q->_startTime = static_cast<double>(platform::clockMs()) - 500;
+    q->timerPenduleHandler();
+    EXPECT_EQ(v().aiguille->rotation(), 0);
+    for (const auto& c : cases) {
+        out->played = static_cast<std::int64_t>(c.ago * 44.1);
+        q->timerPenduleHandler();
+        EXPECT_NEAR(v().aiguille->rotation(), c.degrees, 1e-9) << c.ago;
+    }
+
+    q->penduleStopEvent();
+    q->timbre = QStringLiteral("glock");
+    q->metroPlay_onClick();
+    const double now = static_cast<double>(platform::clockMs());
     for (const auto& c : cases) {
         q->_startTime = now - c.ago;
         q->timerPenduleHandler();

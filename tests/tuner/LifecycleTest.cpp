@@ -7,6 +7,7 @@
 #include "platform/stage/FormControls.h"
 #include "platform/stage/Handlers.h"
 #include "platform/stage/PictureButton.h"
+#include "platform/stage/Stepper.h"
 #include "platform/stage/SymbolButton.h"
 
 #include <QAbstractButton>
@@ -337,4 +338,24 @@ TEST_F(TunerTest, EscapeClosesAPickListAsItsCloseButtonWould)
     openCategories();
     EXPECT_TRUE(container->isVisible()) << "the button stayed locked";
     q.reset();
+}
+
+// A key pressed while a stepper has the focus still reaches the device-key
+// handler, also when the window's own handler is detached.
+TEST_F(TunerTest, SteppersPassTheirKeysOn)
+{
+    for (const bool toReference : {true, false}) {
+        SCOPED_TRACE(toReference ? "reference stepper" : "refresh stepper");
+        start();
+        enterTuner();
+        platform::Stepper* stepper = toReference ? small().basisFreq : small().refreshRate;
+        click(centreOf(stepper->bplus));
+        ASSERT_EQ(stage.scene()->focusItem(), stepper);
+        q->stageFocusListenerOut();
+        steps.clear();
+        QTest::keyClick(&stage, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(steps.filter(QStringLiteral("stop_tuner")).size(), 1);
+        EXPECT_EQ(steps.filter(QStringLiteral("quitter")).size(), 1);
+    }
 }

@@ -277,6 +277,22 @@ TEST_F(TunerTest, StoredValuesOutOfRange)
     }
 }
 
+// The box changed on the harmonica before the tuner was ever shown: the
+// tuner screen shows the choice when first entered.
+TEST_F(TunerTest, SharpFlatFromTheHarmonicaReachesTheTunerFirstEnteredAfter)
+{
+    start();
+    ASSERT_TRUE(q->modeDiese);
+    q->switch_module(4);
+    settle();
+    q->harmoSmall->dieseBemol->setSelected(false);
+    q->dieseBemol_change();
+    EXPECT_FALSE(q->modeDiese);
+    enterTuner();
+    EXPECT_FALSE(small().dieseBemol->selected());
+    EXPECT_EQ(small().dieseBemolText->text(), QStringLiteral("♭"));
+}
+
 // The sharp/flat box, shared with the harmonica screen: on the tuner it
 // keeps the transposition; on the harmonica it rebuilds without it and
 // stops what plays first.
