@@ -115,7 +115,9 @@ TEST(ComposerEndToEnd, KeyAndToneAreHeardAndStopSilences)
         // The key: a window after the attack, before the tone.
         const std::size_t keyFrom = keyEnd - 22050;
         EXPECT_GT(rms(heard.left, keyFrom, keyEnd), 0.005) << "the key is not heard";
-        EXPECT_NEAR(strongest(heard.left, keyFrom, keyEnd, 200, 900), 440, 3);
+        // Within a third of a semitone: the neighbours are 25 Hz off, while
+        // the flute's vibrato and a stall on a busy machine move the peak.
+        EXPECT_NEAR(strongest(heard.left, keyFrom, keyEnd, 200, 900), 440, 8);
         // The tone: its last half second.
         ASSERT_GT(toneEnd, keyEnd + 30000);
         const std::size_t toneFrom = toneEnd - 22050;
