@@ -14,9 +14,9 @@
 namespace harmonica {
 namespace {
 
+using platform::kHeadingColour;
 const QColor kMajorRing(0x1D, 0x3B, 0x5C);
 const QColor kMinorRing(0x17, 0x2C, 0x42);
-const QColor kHeading(0x8A, 0xC4, 0xFF);
 const QColor kArrow(0xFF, 0xC2, 0x3D);
 
 constexpr int kTitlePixels = 26;
@@ -104,7 +104,7 @@ CircleSmall::CircleSmall(QGraphicsItem* parent)
       txtQuintes(text(this, {330, 150}, {140, 30}, kCaptionPixels, Qt::AlignRight, true, kArrow)),
       txtQuartes(text(this, {10, 150}, {140, 30}, kCaptionPixels, Qt::AlignLeft, true, kArrow)),
       txtMajeur(text(this, {140, 614}, {200, 28}, kCaptionPixels, Qt::AlignHCenter, true)),
-      txtMineur(text(this, {160, 386}, {160, 28}, kCaptionPixels, Qt::AlignHCenter, true, kHeading)),
+      txtMineur(text(this, {160, 386}, {160, 28}, kCaptionPixels, Qt::AlignHCenter, true, kHeadingColour)),
       txtOrdreDiese(text(this, {12, 664}, {456, 48}, kCaptionPixels, Qt::AlignLeft)),
       txtOrdreBemol(text(this, {12, 716}, {456, 48}, kCaptionPixels, Qt::AlignLeft)),
       drawing(new CircleDrawing(this))
@@ -122,7 +122,7 @@ CircleSmall::CircleSmall(QGraphicsItem* parent)
                  Qt::AlignHCenter, true);
         txt[static_cast<std::size_t>(key + kKeys)] =
             text(this, minor - QPointF(kLabelBox.width() / 2, kLabelBox.height() / 2), kLabelBox, kMinorPixels,
-                 Qt::AlignHCenter, false, kHeading);
+                 Qt::AlignHCenter, false, kHeadingColour);
     }
     for (int i = 0; i < kLabels; ++i)
         txt[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("txt%1").arg(i));

@@ -13,13 +13,13 @@
 namespace harmonica {
 namespace {
 
+using platform::kHeadingColour;
+using platform::kKeyEdgeColour;
+using platform::kLitFaceColour;
 using platform::place;
 using platform::placedText;
 using Symbol = platform::SymbolButton::Symbol;
 
-const QColor kHeading(0x8A, 0xC4, 0xFF);
-const QColor kCellEdge(0x55, 0x5F, 0x6B);
-const QColor kLitFace(0x27, 0x4A, 0x6E);
 // The full-screen frames: out of the scale, then by kind.
 const std::array<QColor, 5> kFrameColours = {QColor(0x1A, 0x1E, 0x24), QColor(0x33, 0x99, 0xFF),
                                              QColor(0xFF, 0xC2, 0x3D), QColor(0xF0, 0x7A, 0x3A),
@@ -74,7 +74,7 @@ void addHoleNumbers(QGraphicsItem* parent, qreal top, qreal pitch)
 {
     for (int hole = 0; hole < 10; ++hole)
         placedText(parent, {kChartLeft + hole * kColumn, rowTop(kBlowRow, top, pitch) + pitch - 2},
-                   {kCellSize.width(), kHoleNumbers}, kCaptionPixels - 2, Qt::AlignHCenter, true, kHeading)
+                   {kCellSize.width(), kHoleNumbers}, kCaptionPixels - 2, Qt::AlignHCenter, true, kHeadingColour)
             ->setText(QString::number(hole + 1));
 }
 
@@ -106,7 +106,7 @@ QRectF CellBackground::boundingRect() const
 void CellBackground::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(kCellEdge, 1));
+    painter->setPen(QPen(kKeyEdgeColour, 1));
     painter->setBrush(m_tint);
     painter->drawRoundedRect(boundingRect().adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
 }
@@ -145,7 +145,8 @@ void BigCell::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF face = boundingRect().adjusted(1, 1, -1, -1);
-    painter->setPen(QPen(m_frame == kFrameOutOfScale ? kCellEdge : Qt::white, m_frame == kFrameOutOfScale ? 1 : 2));
+    const bool outOfScale = m_frame == kFrameOutOfScale;
+    painter->setPen(QPen(outOfScale ? kKeyEdgeColour : Qt::white, outOfScale ? 1 : 2));
     painter->setBrush(kFrameColours[static_cast<std::size_t>(m_frame - 1)]);
     // Bent and over notes round, natural ones and the unmarked square.
     if (m_frame == kFrameNatural || m_frame == kFrameOutOfScale)
@@ -168,7 +169,7 @@ void ListButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     const bool lit = frame() == platform::Frame::Selected;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(lit ? platform::kAccentColour : platform::kEdgeColour, 2));
-    painter->setBrush(lit ? kLitFace : platform::kFaceColour);
+    painter->setBrush(lit ? kLitFaceColour : platform::kFaceColour);
     painter->drawRoundedRect(face, 8, 8);
     // The chevron of a list that opens.
     const QPointF c(face.right() - 16, face.center().y());
@@ -189,7 +190,7 @@ HarmoSmall::HarmoSmall(QGraphicsItem* parent)
       positionC(place<platform::DropDownBox>(this, {124, 202}, "positionC", kComboSmall)),
       txtScale(placedText(this, {kLeft, 244}, {100, 36}, kCaptionPixels)),
       b_list_scale(place<ListButton>(this, {112, 244}, "b_list_scale", QSizeF(356, 36))),
-      txtGamme(placedText(this, {kLeft, 284}, {456, 28}, kValuePixels - 2, Qt::AlignHCenter, true, kHeading)),
+      txtGamme(placedText(this, {kLeft, 284}, {456, 28}, kValuePixels - 2, Qt::AlignHCenter, true, kHeadingColour)),
       b_list_groove(place<ListButton>(this, {kLeft, 636}, "b_list_groove", QSizeF(456, 36))),
       harmoScalePlay(
           place<platform::SymbolButton>(this, {kLeft, 680}, "harmoScalePlay", Symbol::Start, kPlayButton)),
@@ -201,7 +202,7 @@ HarmoSmall::HarmoSmall(QGraphicsItem* parent)
       octaSup(place<platform::SymbolButton>(this, {238, 752}, "octaSup", Symbol::Plus, kStepButton)),
       octaInf(place<platform::SymbolButton>(this, {94, 752}, "octaInf", Symbol::Minus, kStepButton)),
       beat(placedText(this, {206, 680}, {64, 40}, kValuePixels, Qt::AlignHCenter, true)),
-      tempoText(placedText(this, {150, 722}, {180, 24}, kCaptionPixels - 2, Qt::AlignHCenter, false, kHeading)),
+      tempoText(placedText(this, {150, 722}, {180, 24}, kCaptionPixels - 2, Qt::AlignHCenter, false, kHeadingColour)),
       tempoSup(place<platform::SymbolButton>(this, {272, 680}, "tempoSup", Symbol::Plus, kStepButton)),
       tempoInf(place<platform::SymbolButton>(this, {160, 680}, "tempoInf", Symbol::Minus, kStepButton)),
       dieseBemol(new platform::CheckBox(QSizeF(34, 34), this)),
@@ -230,7 +231,7 @@ HarmoBig::HarmoBig(QGraphicsItem* parent)
       txtHarmonica(placedText(this, {20, 40}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
       txtTonality(placedText(this, {20, 88}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
       txtPosition(placedText(this, {20, 136}, {440, 40}, kBigCaptionPixels, Qt::AlignLeft, true)),
-      txtScale(placedText(this, {20, 184}, {440, 80}, kBigCaptionPixels - 4, Qt::AlignLeft, false, kHeading)),
+      txtScale(placedText(this, {20, 184}, {440, 80}, kBigCaptionPixels - 4, Qt::AlignLeft, false, kHeadingColour)),
       quitfullscreen(place<platform::PushButton>(this, {140, 720}, "quitfullscreen", kPushSize))
 {
     txtScale->setWordWrap(true);

@@ -18,16 +18,15 @@
 namespace tuner {
 namespace {
 
+using platform::kBlackKeyColour;
+using platform::kHeadingColour;
+using platform::kKeyEdgeColour;
+using platform::kWhiteKeyColour;
+using platform::kWhiteKeyLitColour;
 using platform::place;
 using platform::placedText;
 using Symbol = platform::SymbolButton::Symbol;
 
-const QColor kHeading(0x8A, 0xC4, 0xFF);
-const QColor kWhiteKey(0xF4, 0xF6, 0xF8);
-const QColor kWhiteKeyLit(0x8F, 0xC8, 0xFF);
-const QColor kBlackKey(0x1A, 0x1E, 0x24);
-const QColor kBlackKeyLit = platform::kAccentColour;
-const QColor kKeyEdge(0x55, 0x5F, 0x6B);
 const QColor kNeedle(0xFF, 0xC2, 0x3D);
 const QColor kInTune(0x4C, 0xD1, 0x7A);
 
@@ -109,11 +108,11 @@ QRectF PianoKey::boundingRect() const
 void PianoKey::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const bool lit = m_frame == kLit;
-    QColor fill = m_black ? kBlackKey : kWhiteKey;
+    QColor fill = m_black ? kBlackKeyColour : kWhiteKeyColour;
     if (lit)
-        fill = m_black ? kBlackKeyLit : kWhiteKeyLit;
+        fill = m_black ? platform::kAccentColour : kWhiteKeyLitColour;
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(kKeyEdge, 1));
+    painter->setPen(QPen(kKeyEdgeColour, 1));
     painter->setBrush(fill);
     painter->drawRoundedRect(boundingRect().adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }
@@ -216,13 +215,13 @@ TunerSmall::TunerSmall(QGraphicsItem* parent)
       // Readouts, beside the level bar.
       txtnote(placedText(this, {kLeft, 88}, {84, 38}, kCaptionPixels)),
       txtoctave(placedText(this, {236, 88}, {96, 38}, kCaptionPixels)),
-      txtdisplay(placedText(this, {kLeft, 512}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
+      txtdisplay(placedText(this, {kLeft, 512}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeadingColour)),
       txtspectre(caption(this, {kLeft, 656}, {456, 24})),
       txtecho(caption(this, {200, 580}, {268, 34})),
       txtfreq(placedText(this, {kLeft, 128}, {200, 24}, kCaptionPixels)),
       txtdesfreq(placedText(this, {kLeft, 152}, {200, 24}, kCaptionPixels)),
       txtstartstop(caption(this, {kLeft, 296}, {296, 48})),
-      txtoptions(placedText(this, {kLeft, 348}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeading)),
+      txtoptions(placedText(this, {kLeft, 348}, {456, 24}, kCaptionPixels, Qt::AlignLeft, true, kHeadingColour)),
       txtrefresh(caption(this, {kLeft, 420}, {270, 40})),
       txtreffreq(caption(this, {kLeft, 376}, {270, 40})),
       txtlangue(caption(this, {kLeft, 538}, {270, 40})),
@@ -273,8 +272,8 @@ TunerBig::TunerBig(QGraphicsItem* parent)
       temps(placedText(this, {0, 160}, {platform::Stage::kWidth, 130}, kBigNotePixels, Qt::AlignHCenter, true)),
       temps2(placedText(this, {170, 326}, {140, 50}, kNeighbourPixels, Qt::AlignHCenter, true,
                         platform::kAccentColour)),
-      noteprec(placedText(this, {20, 326}, {140, 50}, kNeighbourPixels, Qt::AlignLeft, false, kHeading)),
-      notesuiv(placedText(this, {320, 326}, {140, 50}, kNeighbourPixels, Qt::AlignRight, false, kHeading)),
+      noteprec(placedText(this, {20, 326}, {140, 50}, kNeighbourPixels, Qt::AlignLeft, false, kHeadingColour)),
+      notesuiv(placedText(this, {320, 326}, {140, 50}, kNeighbourPixels, Qt::AlignRight, false, kHeadingColour)),
       barre(place<NeedleScale>(this, {kScaleCentreX, kScaleTop}, "barre")),
       cursor(place<Needle>(this, {kScaleCentreX, kScaleTop}, "cursor", kScaleCentreX)),
       bstart(place<platform::SymbolButton>(this, {160, 530}, "bstart", Symbol::Start, QSizeF(160, 56))),

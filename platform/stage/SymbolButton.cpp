@@ -10,7 +10,6 @@
 namespace platform {
 namespace {
 
-const QColor kLitFace(0x27, 0x4A, 0x6E);
 const QColor kStartGreen(0x4C, 0xD1, 0x7A);
 const QColor kStopRed(0xF0, 0x5A, 0x5A);
 constexpr qreal kRadius = 10;
@@ -29,7 +28,7 @@ void SymbolButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     const bool lit = frame() == Frame::Selected;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(lit ? kAccentColour : kEdgeColour, kEdgePen));
-    painter->setBrush(lit ? kLitFace : kFaceColour);
+    painter->setBrush(lit ? kLitFaceColour : kFaceColour);
     painter->drawRoundedRect(face, kRadius, kRadius);
 
     const QPointF c = face.center();
