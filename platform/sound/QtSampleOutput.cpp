@@ -24,8 +24,12 @@ namespace {
 constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(float));
 // The sink asks in 20 ms periods and stalls for good when its buffer holds
 // fewer than about two of them; 60 ms requested gives 45 ms, the smallest
-// that plays without gaps on the servers tried.
+// that plays without stalling. Some servers still underrun at that size, in
+// bursts a buffer apart, heard as clicks: after the first underrun the sink
+// is reopened once with 80 ms, the smallest that played a steady tone there
+// without a gap. Servers that keep up keep the shorter delay.
 constexpr qint64 kSliceBufferBytes = 21168;
+constexpr qint64 kSteadySliceBufferBytes = 28224;
 // Generators answer in whole 46 ms blocks: room for three of them.
 constexpr qint64 kBlockBufferBytes = 3 * kBlockFrames * kBytesPerFrame;
 constexpr qint64 kLargestBufferBytes = 16 * kBlockFrames * kBytesPerFrame;
@@ -88,6 +92,7 @@ public:
 private:
     bool openSink();
     void closeSink();
+    void growAfterUnderrun();
     void startSilent();
     void silentTick();
     void watchdogTick();
@@ -185,6 +190,12 @@ bool QtSampleOutput::openSink()
     m_sink->setBufferSize(m_bufferBytes);
     QObject::connect(m_sink.get(), &AudioSink::stateChanged, [this](QAudio::State state) {
         if (state == QAudio::IdleState) {
+            if (m_sink->error() == QAudio::UnderrunError && m_slicing == Slicing::SinkSlices
+                && m_bufferBytes < kSteadySliceBufferBytes) {
+                // Not inside the sink's own notice: reopening destroys it.
+                QTimer::singleShot(0, &m_device, [this] { growAfterUnderrun(); });
+                return;
+            }
             QTimer::singleShot(0, m_sink.get(), [this] { m_device.announce(); });
             return;
         }
@@ -210,6 +221,17 @@ bool QtSampleOutput::openSink()
     }
     m_watchdog.start();
     return true;
+}
+
+void QtSampleOutput::growAfterUnderrun()
+{
+    if (m_sink == nullptr || m_source == nullptr || m_bufferBytes >= kSteadySliceBufferBytes)
+        return;
+    m_bufferBytes = kSteadySliceBufferBytes;
+    qCInfo(lcSound) << "sound device underran; reopening it with a buffer of" << m_bufferBytes << "bytes";
+    closeSink();
+    if (!openSink())
+        startSilent();
 }
 
 void QtSampleOutput::closeSink()
