@@ -46,6 +46,19 @@ public:
         return n > 0 ? std::sqrt(e / static_cast<double>(n)) : 0.0;
     }
 
+    // Runs of at least four frames near zero: a steady sine has at most one
+    // such frame at each zero crossing, so each run is a gap.
+    int gaps(std::int64_t from, std::int64_t to) const
+    {
+        int gaps = 0;
+        int run = 0;
+        for (std::int64_t f = std::max<std::int64_t>(0, from); f < std::min(to, frames()); ++f) {
+            run = std::fabs(m_samples[static_cast<size_t>(2 * f)]) < 1e-3 ? run + 1 : 0;
+            gaps += run == 4;
+        }
+        return gaps;
+    }
+
     std::int64_t firstAbove(double threshold) const
     {
         for (std::int64_t f = 0; f < frames(); ++f) {
@@ -153,49 +166,11 @@ TEST_F(EndToEnd, ToneIsHeardAtItsLevel)
     EXPECT_NEAR(capture.rms(from, to), 0.25 / std::sqrt(2.0), 0.25 * 0.02);
 }
 
-} // namespace
-
-namespace {
-
-// Runs of at least four frames near zero inside [from, to): a steady sine
-// has at most one such frame at each zero crossing, so each run is a gap.
-int gapsIn(const std::vector<float>& left, std::size_t from, std::size_t to)
-{
-    int gaps = 0;
-    int run = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        run = std::fabs(left[i]) < 1e-3 ? run + 1 : 0;
-        gaps += run == 4;
-    }
-    return gaps;
-}
-
-class LeftCapture : public LoopBackRecorder
-{
-public:
-    std::vector<float> left;
-
-protected:
-    void received(std::span<const float> samples) override
-    {
-        for (std::size_t i = 0; i + 1 < samples.size(); i += 2)
-            left.push_back(samples[i]);
-    }
-};
-
-} // namespace
-
 // The synthesizer's way through the sink, in the sink's own slices, plays a
 // steady tone without a dropout once the output has settled on its buffer:
 // a server that underruns at the short delay gets a longer one.
-TEST(EndToEndSlices, ASteadyToneHasNoGaps)
+TEST_F(EndToEnd, SlicedSteadyToneHasNoGaps)
 {
-    if (const auto missing = SoundTestServer::privatePulseMissing())
-        GTEST_SKIP() << *missing;
-    LeftCapture heard;
-    ASSERT_TRUE(heard.start());
-    QTest::qWait(300);
-    const std::size_t before = heard.left.size();
     {
         const auto output = createSampleOutput(SampleOutput::Slicing::SinkSlices);
         Tone tone(441, 0.5, output.get());
@@ -205,15 +180,15 @@ TEST(EndToEndSlices, ASteadyToneHasNoGaps)
         tone.stopMusic();
     }
     QTest::qWait(300);
-    heard.stop();
+    capture.stop();
 
-    std::size_t onset = before;
-    while (onset < heard.left.size() && std::fabs(heard.left[onset]) < 1e-2)
-        ++onset;
+    const std::int64_t onset = capture.firstAbove(1e-2);
+    ASSERT_GE(onset, 0) << "nothing was heard";
     // Its last three seconds but the end.
-    const std::size_t from = onset + 3 * kSampleRate + kSampleRate / 2;
-    const std::size_t to = from + 3 * kSampleRate;
-    ASSERT_LT(to, heard.left.size()) << "the tone was not heard for long enough";
-    EXPECT_EQ(gapsIn(heard.left, from, to), 0);
-    SoundTestServer::settle();
+    const std::int64_t from = onset + 3 * kSampleRate + kSampleRate / 2;
+    const std::int64_t to = from + 3 * kSampleRate;
+    ASSERT_LT(to, capture.frames()) << "the tone was not heard for long enough";
+    EXPECT_EQ(capture.gaps(from, to), 0);
 }
+
+} // namespace
